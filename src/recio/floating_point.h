@@ -1,0 +1,31 @@
+// The floating-point environment of the run and the math conditions that end it.
+#pragma once
+
+#include <cfloat>
+
+#include "error_condition.h"
+
+static_assert(FLT_EVAL_METHOD == 0,
+              "double arithmetic must be evaluated in IEEE double precision");
+static_assert(sizeof(double) == 8 && DBL_MANT_DIG == 53 && FLT_MANT_DIG == 24,
+              "Real is IEEE single and arithmetic is IEEE double");
+
+namespace recio {
+
+using Real = float;
+
+// Round to nearest; clears the status flags. Called once at process start.
+void initFloatingPoint();
+
+// A trapped condition (FloatInvalid, FloatDivideByZero, FloatOverflow) that
+// an operation outside the square root raised. Ends the run.
+[[noreturn]] void onFloatingPointTrap(ErrorCondition kind);
+
+// Reports a math condition (letter M, statement MATH) and ends the run.
+[[noreturn]] void reportMathError(ErrorCondition kind);
+
+// The correctly rounded single-precision square root; a negative argument,
+// even a negative subnormal one, ends the run with SqrtDomain. -0 gives -0.
+Real realSqrt(Real x);
+
+}  // namespace recio

@@ -1,0 +1,50 @@
+// The only place where the runtime calls the operating system. Everything
+// above this layer speaks of bytes, records and units.
+#pragma once
+
+#include <cstddef>
+
+namespace recio::platform {
+
+inline constexpr int kStandardInput = 0;
+inline constexpr int kStandardOutput = 1;
+inline constexpr int kStandardError = 2;
+
+// Ignores SIGPIPE and occupies every closed standard descriptor with /dev/null
+// opened in the direction that makes each use fail, so that the table file can
+// never become standard input or output. Remembers which ones were closed.
+void initStandardStreams();
+
+enum class StreamKind { CharacterDevice, Other, Missing };
+
+// Missing: fstat fails, or the descriptor was closed at process start.
+StreamKind streamKind(int fd);
+bool isCharacterDevice(int fd);
+
+// One read of up to size bytes; EINTR is retried. Returns the byte count,
+// 0 at end of input, or -1 when the read fails.
+long readBytes(int fd, char* buffer, std::size_t size);
+
+enum class WriteOutcome { Written, DeviceFull, Denied, Lost };
+
+// Writes all n bytes: EINTR is retried, partial writes are continued and a
+// non-blocking descriptor is waited for. A write of no bytes is not made.
+WriteOutcome writeAll(int fd, const char* bytes, std::size_t n);
+
+enum class OpenAccess { ReadWrite, ReadOnly, WriteOnly };
+
+struct OpenResult {
+  int fd;      // -1 when the open failed
+  int error;   // errno of the failed open (EISDIR for a directory or an untyped file)
+};
+
+// Opens an existing regular file by a relative name, never creating or
+// truncating it. A directory, or a file whose type cannot be told, is closed
+// again and reported as EISDIR.
+OpenResult openExisting(const char* name, OpenAccess access);
+
+void closeDescriptor(int fd);
+
+[[noreturn]] void exitProcess(int status);
+
+}  // namespace recio::platform
