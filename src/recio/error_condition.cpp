@@ -17,7 +17,7 @@ constexpr ConditionInfo kConditions[kErrorConditionCount] = {
     {6421, false, "writing to standard output is not permitted"},
     {6100, false, "the repeat count before '*' is too large"},
     {6101, false, "the repeat count before '*' is not a whole number"},
-    {6102, false, "the number is too large even for double precision"},
+    {6102, false, "the number is beyond the double-precision range, or longer than 259 characters"},
     {6103, false, "expected a number, found text that is not a number"},
     {6104, false, "the number is outside the single-precision range (magnitude above 3.4028235E+38)"},
     {6302, false, "the based repeat count before '*' has a second '#'"},

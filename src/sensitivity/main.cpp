@@ -3,9 +3,18 @@
 
 #include "banner.h"
 #include "console_writer.h"
+#include "dialogue.h"
 #include "file_unit.h"
 #include "floating_point.h"
 #include "platform.h"
+#include "record_source.h"
+#include "sensitivity_table.h"
+
+namespace {
+
+sensitivity::SensitivityTable table;
+
+}  // namespace
 
 int main() {
   // Process start: the standard streams, the floating-point environment and
@@ -15,6 +24,7 @@ int main() {
   recio::consoleWriter().initConsoleUnits();
 
   sensitivity::printBanner();
-  recio::openTableFile();
-  return 0;
+  static recio::RecordSource tableSource = recio::RecordSource::forTableFile(recio::openTableFile());
+  sensitivity::loadSensitivityTable(tableSource, table);
+  sensitivity::runDialogue(table);
 }

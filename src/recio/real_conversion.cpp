@@ -1,0 +1,103 @@
+#include "real_conversion.h"
+
+#include <cmath>
+
+#include <double-conversion/double-conversion.h>
+
+namespace recio {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSign(char c) { return c == '+' || c == '-'; }
+bool isExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+
+// Exponents beyond this are clamped: they are far outside the double range
+// either way, and the clamp keeps the arithmetic in range.
+constexpr long kExponentClamp = 100000;
+
+// The parts of the longest valid number at the start of a value text.
+struct NumberPrefix {
+  std::size_t length = 0;  // 0: there is none
+  bool negative = false;
+  char digits[kSignificantInputDigits];  // significant digits, leading zeros dropped
+  int digitCount = 0;
+  long scale = 0;  // value = digits x 10^scale
+};
+
+NumberPrefix scanPrefix(std::string_view text) {
+  NumberPrefix p;
+  std::size_t i = 0;
+  if (i < text.size() && isSign(text[i])) p.negative = text[i++] == '-';
+  bool point = false;
+  bool anyDigit = false;
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (!isDigit(c)) break;
+    anyDigit = true;
+    if (point) --p.scale;
+    if (c == '0' && p.digitCount == 0) continue;
+    if (p.digitCount < kSignificantInputDigits) {
+      p.digits[p.digitCount++] = c;
+    } else {
+      ++p.scale;  // a digit that does not count still counts for the magnitude
+    }
+  }
+  if (!anyDigit) return p;
+  p.length = i;
+  // An exponent: a letter and an optional sign, or a sign alone, then digits.
+  std::size_t j = i;
+  if (j < text.size() && isExponentLetter(text[j])) ++j;
+  bool exponentNegative = false;
+  if (j < text.size() && isSign(text[j])) exponentNegative = text[j++] == '-';
+  if (j == i || j >= text.size() || !isDigit(text[j])) return p;
+  long exponent = 0;
+  for (; j < text.size() && isDigit(text[j]); ++j) {
+    if (exponent < kExponentClamp) exponent = exponent * 10 + (text[j] - '0');
+  }
+  p.scale += exponentNegative ? -exponent : exponent;
+  p.length = j;
+  return p;
+}
+
+double toNearestDouble(const NumberPrefix& p) {
+  if (p.digitCount == 0) return p.negative ? -0.0 : 0.0;
+  char text[kSignificantInputDigits + 16];
+  int n = 0;
+  if (p.negative) text[n++] = '-';
+  for (int k = 0; k < p.digitCount; ++k) text[n++] = p.digits[k];
+  long scale = p.scale < -4 * kExponentClamp ? -4 * kExponentClamp
+               : p.scale > 4 * kExponentClamp ? 4 * kExponentClamp
+                                               : p.scale;
+  text[n++] = 'e';
+  if (scale < 0) text[n++] = '-';
+  char reversed[12];
+  int r = 0;
+  unsigned long magnitude = static_cast<unsigned long>(scale < 0 ? -scale : scale);
+  do {
+    reversed[r++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  while (r > 0) text[n++] = reversed[--r];
+  const double_conversion::StringToDoubleConverter converter(
+      double_conversion::StringToDoubleConverter::NO_FLAGS, 0.0, std::nan(""), nullptr, nullptr);
+  int processed = 0;
+  return converter.StringToDouble(text, n, &processed);
+}
+
+}  // namespace
+
+RealConversion convertRealText(std::string_view text) {
+  NumberPrefix prefix = scanPrefix(text);
+  if (prefix.length == 0) return {false, ErrorCondition::InvalidRealText, 0.0f};
+  double value = toNearestDouble(prefix);
+  if (std::isinf(value)) return {false, ErrorCondition::RealTextOverflow, 0.0f};
+  if (prefix.length != text.size()) return {false, ErrorCondition::InvalidRealText, 0.0f};
+  if (std::fabs(value) > kRealRangeLimit) return {false, ErrorCondition::RealOutOfRange, 0.0f};
+  return {true, ErrorCondition::InvalidRealText, static_cast<Real>(value)};
+}
+
+}  // namespace recio

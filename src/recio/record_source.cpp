@@ -1,0 +1,92 @@
+#include "record_source.h"
+
+#include "console_writer.h"
+#include "file_unit.h"
+#include "platform.h"
+#include "runtime_error.h"
+
+namespace recio {
+namespace {
+
+constexpr char kLF = '\n';
+constexpr char kCR = '\r';
+
+char standardInputBlock[kConsoleReadSize];
+
+// The line holds Ctrl+Z just before its line end (LF or CR LF): the way a
+// user ends console input, and the same byte in a file or a pipe.
+bool endsWithCtrlZLine(const char* block, int n) {
+  if (n < 2 || block[n - 1] != kLF) return false;
+  int end = n - 1;
+  if (end >= 2 && block[end - 1] == kCR) --end;
+  return static_cast<unsigned char>(block[end - 1]) == kCtrlZ;
+}
+
+}  // namespace
+
+RecordSource::RecordSource(int handle, std::string_view name, bool isStandardInput, char* block,
+                           int readSize)
+    : handle_(handle),
+      name_(name),
+      isStandardInput_(isStandardInput),
+      characterDevice_(isStandardInput && platform::isCharacterDevice(handle)),
+      block_(block),
+      readSize_(readSize) {}
+
+RecordSource RecordSource::forTableFile(FileUnit& unit) {
+  return RecordSource(unit.handle, unit.name, false, unit.buffer, kTableReadSize);
+}
+
+RecordSource& standardInputSource() {
+  static RecordSource source(platform::kStandardInput, kConsoleName, true, standardInputBlock,
+                             kConsoleReadSize);
+  return source;
+}
+
+void RecordSource::fail(ErrorCondition condition) const {
+  reportCondition(condition, StatementKind::Read, name_);
+}
+
+void RecordSource::readBlock() {
+  long n = platform::readBytes(handle_, block_, static_cast<std::size_t>(readSize_));
+  if (n < 0) fail(ErrorCondition::ReadFailure);
+  int count = static_cast<int>(n);
+  if (count == 0) {
+    // Input that ends in the middle of a line still ends that line.
+    if (blockEndedWithLineEnd_) fail(ErrorCondition::EndOfFile);
+    block_[0] = kLF;
+    count = 1;
+  } else {
+    // A terminal delivers one line per read, so a short read without LF is
+    // a line ended by Ctrl+D. On a pipe or a file it is only part of a line.
+    bool addLineEnd = dropsRestOfBlock() && count < readSize_ && block_[count - 1] != kLF;
+    if (dropsRestOfBlock() && count == readSize_ && block_[count - 1] != kLF) {
+      fail(ErrorCondition::ConsoleLineTooLong);
+    }
+    if (isStandardInput_ && endsWithCtrlZLine(block_, count)) {
+      fail(ErrorCondition::EndOfFile);
+    }
+    if (addLineEnd) block_[count++] = kLF;
+  }
+  length_ = count;
+  position_ = 0;
+  blockEndedWithLineEnd_ = block_[count - 1] == kLF;
+}
+
+int RecordSource::nextByte() {
+  if (position_ >= length_) readBlock();
+  return static_cast<unsigned char>(block_[position_++]);
+}
+
+void RecordSource::skipRestOfRecord() {
+  if (dropsRestOfBlock()) {
+    // The rest of the block is the rest of the typed line.
+    position_ = length_;
+  } else {
+    while (nextByte() != kLF) {
+    }
+  }
+  if (isStandardInput_) consoleWriter().inputRecordEnded();
+}
+
+}  // namespace recio

@@ -1,0 +1,54 @@
+#include "dialogue.h"
+
+#include "console_writer.h"
+#include "divdif.h"
+#include "list_reader.h"
+
+namespace sensitivity {
+namespace {
+
+using recio::FormatElement;
+using recio::OutputItem;
+
+// "(/,' background : ',$)"
+constexpr FormatElement kPrompt[] = {
+    FormatElement::recordEnd(),
+    FormatElement::literal(" background : "),
+    FormatElement::hold(),
+};
+
+Real enteredBackground = 0.0f;
+
+}  // namespace
+
+Sensitivities interpolateSensitivities(const SensitivityTable& table, Real background) {
+  int order = background > kOrderThreshold ? kLinearOrder : kQuadraticOrder;
+  Real sqrtArgument = recio::realSqrt(background);
+  const Real* abscissae = table.sqrtBackground;
+  Sensitivities s;
+  s.sensitivity68 = mathlib::divdif(table.limit68, abscissae, kTableRowCount, sqrtArgument, order);
+  s.sensitivity90 = mathlib::divdif(table.limit90, abscissae, kTableRowCount, sqrtArgument, order);
+  s.sensitivity95 = mathlib::divdif(table.limit95, abscissae, kTableRowCount, sqrtArgument, order);
+  s.sensitivity99 = mathlib::divdif(table.limit99, abscissae, kTableRowCount, sqrtArgument, order);
+  return s;
+}
+
+void runDialogue(const SensitivityTable& table) {
+  recio::ConsoleWriter& console = recio::consoleWriter();
+  recio::RecordSource& input = recio::standardInputSource();
+  static recio::ListReader reader;
+  for (;;) {
+    console.writeFormatted(kPrompt);
+    reader.beginRead(input);
+    reader.readReal(enteredBackground);
+    reader.endRead();
+    Sensitivities s = interpolateSensitivities(table, enteredBackground);
+    console.writeList({OutputItem::character("sensitivity is equal:")});
+    console.writeList({OutputItem::character("with 68.27% "), OutputItem::real(s.sensitivity68)});
+    console.writeList({OutputItem::character("with 90.00% "), OutputItem::real(s.sensitivity90)});
+    console.writeList({OutputItem::character("with 95.00% "), OutputItem::real(s.sensitivity95)});
+    console.writeList({OutputItem::character("with 99.00% "), OutputItem::real(s.sensitivity99)});
+  }
+}
+
+}  // namespace sensitivity

@@ -1,0 +1,26 @@
+// The background dialogue: ask, read, interpolate, print; forever.
+#pragma once
+
+#include "sensitivity_table.h"
+
+namespace sensitivity {
+
+inline constexpr Real kOrderThreshold = 16.0f;
+inline constexpr int kQuadraticOrder = 2;
+inline constexpr int kLinearOrder = 1;
+
+struct Sensitivities {
+  Real sensitivity68;
+  Real sensitivity90;
+  Real sensitivity95;
+  Real sensitivity99;
+};
+
+// The computation of one turn: the four columns interpolated in the square
+// root of the background, quadratically up to 16.0 and linearly above.
+Sensitivities interpolateSensitivities(const SensitivityTable& table, Real background);
+
+// Runs the turns until input ends or fails; never returns.
+[[noreturn]] void runDialogue(const SensitivityTable& table);
+
+}  // namespace sensitivity
