@@ -10,3 +10,9 @@ if(FCSENS_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(fcsens_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+if(FCSENS_FUZZ)
+  target_compile_options(fcsens_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all)
+  target_link_options(fcsens_options INTERFACE -fsanitize=address,undefined)
+endif()

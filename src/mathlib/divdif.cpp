@@ -1,0 +1,107 @@
+#include "divdif.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "floating_point.h"
+
+namespace mathlib {
+namespace {
+
+using recio::ErrorCondition;
+
+inline constexpr int kMaxOrder = 10;
+// An even order takes one point more than it needs: the extra one.
+inline constexpr int kMaxPoints = kMaxOrder + 2;
+
+// Rounds a double result to float as it is stored. A value that would round
+// to infinity ends the run; one just past FLT_MAX rounds to FLT_MAX.
+float store(double value) {
+  float rounded = static_cast<float>(value);
+  if (std::isinf(rounded)) recio::onFloatingPointTrap(ErrorCondition::FloatOverflow);
+  return rounded;
+}
+
+// A division that ends the run instead of dividing by zero: 0/0 is an
+// invalid operation, anything else over zero a division by zero.
+double quotient(double dividend, double divisor) {
+  if (divisor == 0.0) {
+    recio::onFloatingPointTrap(dividend == 0.0 ? ErrorCondition::FloatInvalid
+                                               : ErrorCondition::FloatDivideByZero);
+  }
+  return dividend / divisor;
+}
+
+// The 1-based index ix of the interval holding x: for an increasing table
+// a[ix-1] <= x < a[ix], 0 below the first point and n at or past the last.
+// A decreasing table (a[0] > a[n-1]) is searched the mirrored way.
+int locate(const float* a, int n, float x) {
+  const bool decreasing = a[0] > a[n - 1];
+  int lo = 0;
+  int hi = n + 1;
+  while (hi - lo > 1) {
+    int mid = (lo + hi) / 2;
+    float at = a[mid - 1];
+    if (decreasing ? x <= at : x >= at) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
+}  // namespace
+
+float divdif(const float* f, const float* a, int n, float x, int m) {
+  if (n < 2 || m < 1) return 0.0f;
+  const int order = std::min({m, kMaxOrder, n - 1});
+
+  // Points are taken at offsets 0, +1, -1, +2, -2, ... from ix, in that
+  // order, until enough are gathered. An even order asks for one extra point;
+  // once an offset falls outside the table, it does without. The offsets
+  // sweep the whole table, which holds at least order + 1 points, so the
+  // loop ends.
+  const int ix = locate(a, n, x);
+  int wanted = order % 2 == 1 ? order + 1 : order + 2;
+  float t[kMaxPoints];
+  float d[kMaxPoints];
+  int count = 0;
+  for (int step = 0; count < wanted; ++step) {
+    int distance = (step + 1) / 2;
+    int index = step % 2 == 1 ? ix + distance : ix - distance;  // 1-based
+    if (index >= 1 && index <= n) {
+      t[count] = a[index - 1];
+      d[count] = f[index - 1];
+      ++count;
+    } else {
+      wanted = order + 1;
+    }
+  }
+  const bool extra = wanted != order + 1;
+
+  // Divided differences in place: after the last level d[j] is the
+  // coefficient of the Newton form through t[0..j]. The extra point stands in
+  // for t[order], so its differences are taken against d[order - 1].
+  for (int level = 1; level <= order; ++level) {
+    if (extra) {
+      d[order + 1] = store(quotient(double(d[order + 1]) - double(d[order - 1]),
+                                    double(t[order + 1]) - double(t[order - level])));
+    }
+    for (int i = order; i >= level; --i) {
+      d[i] = store(quotient(double(d[i]) - double(d[i - 1]),
+                            double(t[i]) - double(t[i - level])));
+    }
+  }
+
+  // Newton evaluation; with the extra point the leading coefficient is the
+  // mean of the two polynomials'.
+  float s = d[order];
+  if (extra) s = store(0.5 * (double(s) + double(d[order + 1])));
+  for (int j = order - 1; j >= 0; --j) {
+    s = store(double(d[j]) + (double(x) - double(t[j])) * double(s));
+  }
+  return s;
+}
+
+}  // namespace mathlib
