@@ -1,0 +1,231 @@
+// Runs the built fcsens as a child process in a fresh working directory, with
+// the table file, standard streams, privileges and limits that a test chooses,
+// and collects what it wrote, how it ended and what became of the table file.
+//
+// The program is started the way a job-control shell starts a job: a relay
+// process makes a new session (taking the pseudo-terminal, if any, as its
+// controlling terminal) and forks the program into a process group of its own,
+// the foreground group of that terminal. So the program is a session member
+// whose group is not orphaned, and SIGTSTP stops it as it would at a console.
+// The relay only waits for the program and passes its wait status back.
+//
+// The harness ignores SIGPIPE in the test process (a write to the input of a
+// program that has gone must not kill the test); the program itself starts
+// with every signal at its default action and none blocked.
+
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <ctime>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace e2e {
+
+using Milliseconds = std::chrono::milliseconds;
+
+// The name under which the program looks for its table.
+inline constexpr std::string_view kTableFileName = "fc_tab12.dat";
+
+// The byte that a terminal in canonical mode takes as end of file (VEOF,
+// Ctrl+D): at the start of a line the program's read returns 0.
+inline constexpr char kTerminalEndOfFile = '\x04';
+
+// The uid and gid of an unprivileged run.
+inline constexpr uid_t kUnprivilegedId = 65534;
+
+enum class TableKind {
+  Absent,       // no entry of that name
+  RegularFile,  // a file holding TableSetup::bytes with TableSetup::mode
+  Directory,    // a directory of that name
+};
+
+struct TableSetup {
+  TableKind kind = TableKind::Absent;
+  std::string bytes;
+  mode_t mode = 0644;  // applied exactly, whatever the umask
+};
+
+enum class InputKind {
+  Pipe,         // the bytes are written, then the pipe is closed (or kept open)
+  RegularFile,  // a file holding the bytes
+  DevNull,
+  Terminal,     // a pseudo-terminal; the bytes are typed on it
+  Closed,       // descriptor 0 is not open in the program
+};
+
+struct InputSetup {
+  InputKind kind = InputKind::Pipe;
+  std::string bytes;
+  bool keepOpen = false;  // Pipe: leave the writing end open after the bytes
+};
+
+enum class OutputKind {
+  Pipe,
+  Terminal,  // the same pseudo-terminal as standard input, if that is one
+  DevFull,   // every write fails with ENOSPC
+  Closed,    // descriptor 1 is not open in the program
+};
+
+struct OutputSetup {
+  OutputKind kind = OutputKind::Pipe;
+  // Pipe: the reader closes its end once it has read this many bytes (0:
+  // before the program starts), so every later write fails with EPIPE.
+  std::optional<std::size_t> closeReaderAfter;
+};
+
+enum class ErrorKind {
+  Pipe,          // its own pipe, collected apart from standard output
+  SameAsOutput,  // descriptor 2 is a duplicate of descriptor 1
+  Closed,        // descriptor 2 is not open in the program
+};
+
+// When a lowered RLIMIT_NOFILE takes effect. From exec it binds the dynamic
+// loader too, which needs a descriptor above 2 for each shared library: a
+// limit of 3 stops the program before main(). From the first output it binds
+// the program's own code alone: standard output (a pipe) is filled up before
+// the start, the harness waits until the program is blocked writing to it,
+// sets the limit with prlimit, and only then reads (and drops) its filler.
+enum class LimitFrom { Exec, FirstOutput };
+
+struct RunOptions {
+  TableSetup table;
+  InputSetup input;
+  OutputSetup output;
+  ErrorKind error = ErrorKind::Pipe;
+  bool unprivileged = false;             // run as uid and gid 65534 (needs root)
+  std::optional<rlim_t> openFileLimit;   // RLIMIT_NOFILE of the program
+  LimitFrom openFileLimitFrom = LimitFrom::Exec;
+  Milliseconds timeout{10000};           // of a one-shot run
+};
+
+// How the program ended.
+struct Termination {
+  bool timedOut = false;  // killed by the harness at the time limit
+  bool exited = false;
+  int exitStatus = -1;    // when exited
+  int signal = 0;         // the terminating signal when not exited
+
+  static Termination exitedWith(int status) { return {false, true, status, 0}; }
+  static Termination killedBy(int sig) { return {false, false, -1, sig}; }
+  friend bool operator==(const Termination&, const Termination&) = default;
+};
+std::ostream& operator<<(std::ostream& os, const Termination& t);
+
+// The table file's entry in the working directory at one moment.
+struct FileState {
+  TableKind kind = TableKind::Absent;
+  mode_t mode = 0;
+  std::optional<std::string> bytes;  // a regular file the test process may read
+  std::timespec modified{};
+
+  friend bool operator==(const FileState& a, const FileState& b);
+};
+std::ostream& operator<<(std::ostream& os, const FileState& s);
+
+struct RunResult {
+  std::string out;  // standard output (with standard error, for SameAsOutput)
+  std::string err;  // standard error, when it has its own pipe
+  Termination end;
+  FileState tableBefore;
+  FileState tableAfter;
+};
+
+// True when the test process may run the program under another uid.
+bool canChangeUser();
+
+// Runs the program to its end, or kills it at options.timeout.
+RunResult runProgram(const RunOptions& options);
+
+// An open descriptor of a running process, as /proc shows it.
+struct OpenDescriptor {
+  int fd = -1;
+  int flags = 0;  // the open flags of fdinfo, O_ACCMODE bits included
+};
+
+// The descriptor of process pid whose file is the one at path (compared
+// by device and inode), if it has one open.
+std::optional<OpenDescriptor> findOpenDescriptor(pid_t pid, const std::string& path);
+
+// A running program to talk to: typed input, output awaited by content,
+// signals. Every wait polls all of the program's streams together.
+class Session {
+ public:
+  explicit Session(const RunOptions& options);
+  ~Session();  // kills a program still running, removes its directory
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // The program's own process (not its relay): for signals and /proc.
+  pid_t pid() const { return programPid_; }
+  const std::string& directory() const { return directory_; }
+  std::string tablePath() const;
+
+  // Queues bytes for standard input (the pipe, or typed on the terminal);
+  // they are written while the session waits, as fast as the program takes
+  // them. Once the program no longer reads, they are dropped.
+  void send(std::string_view bytes);
+  // Closes the input pipe once the queued bytes are written. On a terminal,
+  // send kTerminalEndOfFile instead.
+  void closeInput();
+  void signal(int sig);
+
+  // Waits until standard output holds text after the end of the previous
+  // match; true when it does. False when output ended without it, or at the
+  // timeout.
+  bool readUntil(std::string_view text, Milliseconds timeout);
+  // Waits for the program's end and the end of its output; kills it with
+  // SIGKILL at the timeout and then reports timedOut.
+  Termination wait(Milliseconds timeout);
+
+  const std::string& output() const { return out_; }
+  const std::string& errors() const { return err_; }
+  bool ended() const { return waitStatus_.has_value(); }
+  FileState tableBefore() const { return tableBefore_; }
+  FileState tableNow() const;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  void start(const RunOptions& options);
+  template <class Done>
+  bool pump(Clock::time_point deadline, Done done);
+  void pollOnce(Clock::time_point deadline);
+  void readOutput();
+  void readErrors();
+  void lowerLimitAtFirstWrite(rlim_t limit);
+  void writePending();
+  void readStatus();
+  void dropInput();
+  void closeOutput();
+  void finish();
+  bool streamsDone() const { return outFd_ < 0 && errFd_ < 0; }
+
+  std::string directory_;
+  pid_t relayPid_ = -1;
+  pid_t programPid_ = -1;
+  int ptyMaster_ = -1;
+  int inFd_ = -1;   // where input is written: a pipe or the terminal master
+  int outFd_ = -1;  // where output is read: a pipe or the terminal master
+  int errFd_ = -1;
+  int statusFd_ = -1;
+  int startFailureFd_ = -1;
+  InputKind inputKind_ = InputKind::Pipe;
+  bool closeInputWhenWritten_ = false;
+  std::optional<std::size_t> closeReaderAfter_;
+  std::size_t fillerLeft_ = 0;  // bytes put in the output pipe by the harness
+  std::string pendingInput_;
+  std::string out_;
+  std::string err_;
+  std::size_t matchEnd_ = 0;
+  std::optional<int> waitStatus_;
+  bool timedOut_ = false;
+  FileState tableBefore_;
+};
+
+}  // namespace e2e

@@ -1,0 +1,136 @@
+// formatRealField and toDecimalDigits against an exact big-integer oracle,
+// over random bit patterns and the values where rounding and the choice of
+// form change.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <iomanip>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "exact_decimal_reference.h"
+#include "real_field.h"
+
+namespace {
+
+using unittest::referenceDigits;
+using unittest::referenceField;
+
+constexpr int kRandomSamples = 300000;
+
+void addWithNeighbours(std::vector<float>& values, float v, int steps) {
+  float below = v;
+  float above = v;
+  values.push_back(v);
+  for (int i = 0; i < steps; ++i) {
+    below = std::nextafter(below, -std::numeric_limits<float>::infinity());
+    above = std::nextafter(above, std::numeric_limits<float>::infinity());
+    values.push_back(below);
+    values.push_back(above);
+  }
+}
+
+std::vector<float> sampleValues() {
+  std::vector<float> values;
+  // Every power of two, every float nearest a power of ten, and neighbours.
+  for (int e = -149; e <= 127; ++e) addWithNeighbours(values, std::ldexp(1.0f, e), 2);
+  for (int e = -45; e <= 38; ++e) {
+    addWithNeighbours(values, static_cast<float>(std::pow(10.0, static_cast<double>(e))), 3);
+  }
+  // Where the form changes, and the ends of the range.
+  addWithNeighbours(values, 1.0f, 64);
+  addWithNeighbours(values, 9999999.0f, 16);
+  addWithNeighbours(values, 1e7f, 16);
+  addWithNeighbours(values, std::numeric_limits<float>::max(), 8);
+  addWithNeighbours(values, std::numeric_limits<float>::min(), 8);
+  addWithNeighbours(values, std::numeric_limits<float>::denorm_min(), 8);
+  addWithNeighbours(values, 0.1f, 8);
+  addWithNeighbours(values, 16.0f, 8);
+  // Halfway cases at the seventh digit: whole numbers ending in 5 above 1e7,
+  // and dyadic fractions with eight significant digits.
+  for (int n = 10000005; n < 16777216; n += 9990) values.push_back(static_cast<float>(n));
+  for (int m = 1; m < 1280; ++m) values.push_back(std::ldexp(static_cast<float>(m), -7));
+  // Halfway cases at the 17th digit: m * 2^-k whose exact expansion, m * 5^k,
+  // has exactly 18 digits.
+  for (int k = 1; k <= 149; ++k) {
+    double fiveToK = std::pow(5.0, k);
+    double low = std::ceil(1e17 / fiveToK);
+    double high = std::min(std::floor(9.99999999999999e17 / fiveToK), 16777215.0);
+    for (int i = 0; i <= 40 && low <= high; ++i) {
+      double m = std::floor(low + (high - low) * i / 40);
+      if (std::fmod(m, 2.0) == 0) m += 1;
+      if (m <= high) values.push_back(std::ldexp(static_cast<float>(m), -k));
+    }
+  }
+  std::mt19937 random(20240611u);
+  for (int i = 0; i < kRandomSamples; ++i) values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random())));
+  std::size_t count = values.size();
+  for (std::size_t i = 0; i < count; ++i) values.push_back(-values[i]);
+  return values;
+}
+
+std::string describe(float v) {
+  std::ostringstream out;
+  out << "bits 0x" << std::hex << std::setw(8) << std::setfill('0')
+      << std::bit_cast<std::uint32_t>(v) << std::dec << " (" << std::setprecision(9) << v << ")";
+  return out.str();
+}
+
+TEST(RealFieldPropertyTest, ReferenceAgreesWithKnownTexts) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.0f, "0.000000E+00"},       {-0.0f, "0.000000E+00"},
+      {1.29f, "1.290000"},          {12.345678f, "12.345680"},
+      {7.9999995f, "8.000000"},     {1.0078125f, "1.007813"},
+      {-1234567.0f, "-1234567.000000"}, {1048576.5f, "1048577.000000"},
+      {10000000.0f, "1.000000E+07"}, {0.99999994f, "9.999999E-01"},
+      {1.0e-4f, "1.000000E-04"},    {-1.2345678e-4f, "-1.234568E-04"},
+      {3.4028235e38f, "3.402823E+38"}, {1.4e-45f, "1.401298E-45"},
+      {std::bit_cast<float>(0xFFC00000u), "1#IND........"},
+      {std::bit_cast<float>(0x7FC00000u), "1#QNAN......."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(referenceField(c.value), c.text) << describe(c.value);
+}
+
+TEST(RealFieldPropertyTest, MatchesExactReference) {
+  const std::vector<float> values = sampleValues();
+  int mismatches = 0;
+  int halfwayAt17 = 0;
+  int halfwayAt7 = 0;
+  for (float v : values) {
+    unittest::ReferenceDigits expected = referenceDigits(v);
+    halfwayAt17 += expected.halfwayAt17 ? 1 : 0;
+    halfwayAt7 += expected.halfwayAt7 ? 1 : 0;
+
+    recio::DecimalDigits digits = recio::toDecimalDigits(static_cast<double>(v));
+    bool digitsMatch = digits.finite == expected.finite && digits.digits == expected.digits &&
+                       digits.length == static_cast<int>(expected.digits.size()) &&
+                       (!expected.finite || (digits.negative == expected.negative &&
+                                             digits.exponent == expected.exponent));
+    recio::RealFieldText field = recio::formatRealField(v);
+    std::string text(field.chars, static_cast<std::size_t>(field.length));
+    std::string expectedText = referenceField(v);
+    if (digitsMatch && text == expectedText) continue;
+    if (++mismatches <= 20) {
+      ADD_FAILURE() << describe(v) << ": digits " << digits.digits << " E" << digits.exponent
+                    << (digits.negative ? " negative" : "") << ", expected " << expected.digits
+                    << " E" << expected.exponent << (expected.negative ? " negative" : "")
+                    << "; text \"" << text << "\", expected \"" << expectedText << "\"";
+    }
+  }
+  EXPECT_EQ(mismatches, 0) << "of " << values.size() << " values";
+  // The sample must hold the cases that tell the rounding rules apart.
+  EXPECT_GE(halfwayAt17, 200);
+  EXPECT_GE(halfwayAt7, 200);
+}
+
+}  // namespace
