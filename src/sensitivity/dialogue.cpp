@@ -33,9 +33,8 @@ Sensitivities interpolateSensitivities(const SensitivityTable& table, Real backg
   return s;
 }
 
-void runDialogue(const SensitivityTable& table) {
+void runDialogue(const SensitivityTable& table, recio::RecordSource& input) {
   recio::ConsoleWriter& console = recio::consoleWriter();
-  recio::RecordSource& input = recio::standardInputSource();
   static recio::ListReader reader;
   for (;;) {
     console.writeFormatted(kPrompt);

@@ -1,6 +1,7 @@
 // The background dialogue: ask, read, interpolate, print; forever.
 #pragma once
 
+#include "record_source.h"
 #include "sensitivity_table.h"
 
 namespace sensitivity {
@@ -20,7 +21,8 @@ struct Sensitivities {
 // root of the background, quadratically up to 16.0 and linearly above.
 Sensitivities interpolateSensitivities(const SensitivityTable& table, Real background);
 
-// Runs the turns until input ends or fails; never returns.
-[[noreturn]] void runDialogue(const SensitivityTable& table);
+// Runs the turns, reading backgrounds from input (the standard input source
+// in the program), until input ends or fails; never returns.
+[[noreturn]] void runDialogue(const SensitivityTable& table, recio::RecordSource& input);
 
 }  // namespace sensitivity

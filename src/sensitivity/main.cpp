@@ -26,5 +26,5 @@ int main() {
   sensitivity::printBanner();
   static recio::RecordSource tableSource = recio::RecordSource::forTableFile(recio::openTableFile());
   sensitivity::loadSensitivityTable(tableSource, table);
-  sensitivity::runDialogue(table);
+  sensitivity::runDialogue(table, recio::standardInputSource());
 }
