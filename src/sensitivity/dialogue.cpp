@@ -7,15 +7,7 @@
 namespace sensitivity {
 namespace {
 
-using recio::FormatElement;
 using recio::OutputItem;
-
-// "(/,' background : ',$)"
-constexpr FormatElement kPrompt[] = {
-    FormatElement::recordEnd(),
-    FormatElement::literal(" background : "),
-    FormatElement::hold(),
-};
 
 Real enteredBackground = 0.0f;
 
@@ -37,7 +29,7 @@ void runDialogue(const SensitivityTable& table, recio::RecordSource& input) {
   recio::ConsoleWriter& console = recio::consoleWriter();
   static recio::ListReader reader;
   for (;;) {
-    console.writeFormatted(kPrompt);
+    console.writeFormatted(kPromptFormat);
     reader.beginRead(input);
     reader.readReal(enteredBackground);
     reader.endRead();

@@ -1,6 +1,7 @@
 // The background dialogue: ask, read, interpolate, print; forever.
 #pragma once
 
+#include "console_writer.h"
 #include "record_source.h"
 #include "sensitivity_table.h"
 
@@ -9,6 +10,14 @@ namespace sensitivity {
 inline constexpr Real kOrderThreshold = 16.0f;
 inline constexpr int kQuadraticOrder = 2;
 inline constexpr int kLinearOrder = 1;
+
+// The prompt's format, "(/,' background : ',$)": end the current record,
+// write " background : " (its blank is carriage control), hold the line open.
+inline constexpr recio::FormatElement kPromptFormat[] = {
+    recio::FormatElement::recordEnd(),
+    recio::FormatElement::literal(" background : "),
+    recio::FormatElement::hold(),
+};
 
 struct Sensitivities {
   Real sensitivity68;
