@@ -5,48 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "expected_bytes.h"
 #include "process_harness.h"
+#include "table_fixture.h"
 
 namespace e2e {
 namespace {
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << path;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::string shippedTable() { return readFile(FCSENS_SOURCE_DIR "/data/fc_tab12.dat"); }
-std::string fixtureTable(const std::string& name) { return readFile(FCSENS_SOURCE_DIR "/tests/e2e/tables/" + name); }
-
-// The four result texts of one turn, as formatRealField writes them.
-struct Results {
-  std::string r68, r90, r95, r99;
-};
-
-std::string field(const std::string& text) { return std::string(15 - text.size(), ' ') + text; }
-
-// The bytes of one turn after its prompt: on a terminal the user's Enter has
-// ended the prompt line; redirected, the first record continues it.
-std::string turn(bool terminal, const Results& r) {
-  return std::string(terminal ? "" : " ") + "sensitivity is equal:" +
-         "\r\nwith 68.27% " + field(r.r68) + "\r\nwith 90.00% " + field(r.r90) +
-         "\r\nwith 95.00% " + field(r.r95) + "\r\nwith 99.00% " + field(r.r99);
-}
-
-const std::string kPrompt = "\r\n\r\nbackground : ";
-
-std::string mathReport(int number, const std::string& message) {
-  return "\r\nrun-time error M" + std::to_string(number) + ": MATH\r\n- " + message + "\r\n";
-}
 
 RunResult runPiped(const std::string& table, const std::string& input, InputKind kind = InputKind::Pipe) {
   RunOptions options;
@@ -55,36 +22,21 @@ RunResult runPiped(const std::string& table, const std::string& input, InputKind
   return runProgram(options);
 }
 
-struct ValueCase {
-  const char* background;
-  Results results;
-};
-
-// Interpolated in the shipped table: quadratic in sqrt(b) up to 16, linear above.
-const ValueCase kShippedValues[] = {
-    {"0", {"1.290000", "2.440000", "3.090000", "4.740000"}},
-    {"2.2", {"2.356298", "4.049820", "4.891318", "6.860818"}},
-    {"4.5", {"3.045713", "5.008688", "6.100140", "8.472225"}},
-    {"16", {"5.190001", "8.230000", "9.819014", "13.211970"}},
-    {"16.5", {"5.260311", "8.335465", "9.928648", "13.375020"}},
-    {"100", {"12.494820", "19.187200", "22.136840", "28.296160"}},
-};
-
 TEST(Dialogue, ShippedTableValuesRedirected) {
-  for (const ValueCase& c : kShippedValues) {
+  for (const ShippedTurn& c : kShippedTurns) {
     RunResult r = runPiped(shippedTable(), std::string(c.background) + "\n");
-    EXPECT_EQ(r.out, kBanner + kPrompt + turn(false, c.results) + kPrompt + "\r\n") << c.background;
+    EXPECT_EQ(r.out, kBanner + kPrompt + resultRecords(false, c.results) + kPrompt + "\r\n") << c.background;
     EXPECT_EQ(r.err, kConsoleEndOfFile) << c.background;
     EXPECT_EQ(r.end, Termination::exitedWith(1)) << c.background;
   }
 }
 
 TEST(Dialogue, ThreeLinesGiveThreeTurnsOnPipesAndFiles) {
-  const Results at1 = {"1.820000", "3.280000", "4.050000", "5.790000"};
-  const Results at2 = {"2.290000", "3.940000", "4.760000", "6.690000"};
-  const Results at3 = {"2.620000", "4.420000", "5.360000", "7.490000"};
-  const std::string expected = kBanner + kPrompt + turn(false, at1) + kPrompt + turn(false, at2) + kPrompt +
-                               turn(false, at3) + kPrompt + "\r\n";
+  const TurnResults at1 = {"1.820000", "3.280000", "4.050000", "5.790000"};
+  const TurnResults at2 = {"2.290000", "3.940000", "4.760000", "6.690000"};
+  const TurnResults at3 = {"2.620000", "4.420000", "5.360000", "7.490000"};
+  const std::string expected = kBanner + kPrompt + resultRecords(false, at1) + kPrompt + resultRecords(false, at2) + kPrompt +
+                               resultRecords(false, at3) + kPrompt + "\r\n";
   for (InputKind kind : {InputKind::Pipe, InputKind::RegularFile}) {
     for (const char* input : {"1\n2\n3\n", "1\r\n2\r\n3\r\n", "1\n2\n3"}) {
       RunResult r = runPiped(shippedTable(), input, kind);
@@ -147,8 +99,8 @@ TEST(Dialogue, TerminalTurnsAndCtrlD) {
   ASSERT_TRUE(session.readUntil("background : ", Milliseconds(10000))) << session.output();
   session.send(std::string(1, kTerminalEndOfFile));
   EXPECT_EQ(session.wait(Milliseconds(10000)), Termination::exitedWith(1));
-  const Results at3 = {"2.620000", "4.420000", "5.360000", "7.490000"};
-  EXPECT_EQ(session.output(), kBanner + kPrompt + turn(true, at3) + kPrompt + turn(true, kShippedValues[1].results) +
+  const TurnResults at3 = {"2.620000", "4.420000", "5.360000", "7.490000"};
+  EXPECT_EQ(session.output(), kBanner + kPrompt + resultRecords(true, at3) + kPrompt + resultRecords(true, kShippedTurns[1].results) +
                                   kPrompt + "\r\n");
   EXPECT_EQ(session.errors(), kConsoleEndOfFile);
 }
@@ -162,17 +114,17 @@ struct MathCase {
 };
 
 TEST(Dialogue, MathConditionsEndTheRunBeforeAnyResult) {
-  const std::string domain = mathReport(6201, "sqrt: DOMAIN error");
+  const std::string domain = mathErrorReport(6201, "sqrt: DOMAIN error");
   const MathCase cases[] = {
       {"typed -1", shippedTable(), "-1\n", domain, false},
       {"typed negative subnormal", shippedTable(), "-1.0E-45\n", domain, false},
       {"negative background in the table", fixtureTable("negative_background.dat"), "3\n", domain, true},
       {"equal backgrounds", fixtureTable("equal_backgrounds_rising_limits.dat"), "3\n",
-       mathReport(6103, "floating-point error: divide by zero"), false},
+       mathErrorReport(6103, "floating-point error: divide by zero"), false},
       {"equal backgrounds and limits", fixtureTable("equal_backgrounds_equal_limits.dat"), "0\n",
-       mathReport(6101, "floating-point error: invalid"), false},
+       mathErrorReport(6101, "floating-point error: invalid"), false},
       {"alternating 3e38 limits", fixtureTable("alternating_limits.dat"), "2\n",
-       mathReport(6104, "floating-point error: overflow"), false},
+       mathErrorReport(6104, "floating-point error: overflow"), false},
   };
   for (const MathCase& c : cases) {
     // Redirected, the prompt line is still open and exit processing ends it.
@@ -196,8 +148,8 @@ TEST(Dialogue, MathConditionsEndTheRunBeforeAnyResult) {
 
 TEST(Dialogue, InvalidBackgroundEndsTheRun) {
   RunResult r = runPiped(shippedTable(), "2\nabc\n");
-  const Results at2 = {"2.290000", "3.940000", "4.760000", "6.690000"};
-  EXPECT_EQ(r.out, kBanner + kPrompt + turn(false, at2) + kPrompt + "\r\n");
+  const TurnResults at2 = {"2.290000", "3.940000", "4.760000", "6.690000"};
+  EXPECT_EQ(r.out, kBanner + kPrompt + resultRecords(false, at2) + kPrompt + "\r\n");
   EXPECT_EQ(r.err, runtimeErrorReport(6103, "READ(CON)", "expected a number, found text that is not a number"));
 }
 

@@ -160,7 +160,7 @@ TEST_P(TableAccessTest, IsTheWidestPermitted) {
   options.unprivileged = c.unprivileged;
   Session session(options);
 
-  ASSERT_TRUE(session.readUntil(kBanner + kFirstPrompt, 10s))
+  ASSERT_TRUE(session.readUntil(kBanner + kPrompt, 10s))
       << "output: " << testing::PrintToString(session.output())
       << "\nerrors: " << testing::PrintToString(session.errors());
   const std::optional<OpenDescriptor> table = findOpenDescriptor(session.pid(), session.tablePath());
@@ -197,11 +197,11 @@ const ClosedStreamCase kClosedStreamCases[] = {
     {"ErrorsWithoutTable", InputKind::Pipe, "", OutputKind::Pipe, ErrorKind::Closed, TableKind::Absent,
      kBanner + std::string(kCrLf), std::nullopt},
     {"ErrorsWithTable", InputKind::Pipe, "", OutputKind::Pipe, ErrorKind::Closed, TableKind::RegularFile,
-     kBanner + kFirstPrompt + std::string(kCrLf), std::nullopt},
+     kBanner + kPrompt + std::string(kCrLf), std::nullopt},
     {"Output", InputKind::Pipe, "3\n", OutputKind::Closed, ErrorKind::Pipe, TableKind::RegularFile, std::nullopt,
      kConsoleEndOfFile},
     {"Input", InputKind::Closed, "", OutputKind::Pipe, ErrorKind::Pipe, TableKind::RegularFile,
-     kBanner + kFirstPrompt + std::string(kCrLf), kConsoleReadFailure},
+     kBanner + kPrompt + std::string(kCrLf), kConsoleReadFailure},
 };
 
 class ClosedStreamTest : public testing::TestWithParam<ClosedStreamCase> {};

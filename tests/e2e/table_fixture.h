@@ -3,6 +3,10 @@
 
 #pragma once
 
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace e2e {
@@ -36,5 +40,24 @@ inline constexpr std::string_view kValidTable =
     "13.0 4.70 7.50 9.00 12.20\n"
     "14.0 4.85 7.75 9.25 12.55\n"
     "15.0 5.05 8.00 9.55 12.90\n";
+
+#ifdef FCSENS_SOURCE_DIR
+// The bytes of a file of the source tree, for tests whose target is compiled
+// with the source directory.
+inline std::string sourceFile(const std::string& relativePath) {
+  const std::string path = FCSENS_SOURCE_DIR "/" + relativePath;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The table shipped with the program.
+inline std::string shippedTable() { return sourceFile("data/fc_tab12.dat"); }
+
+// A small table of tests/e2e/tables/ that makes a condition arise.
+inline std::string fixtureTable(const std::string& name) { return sourceFile("tests/e2e/tables/" + name); }
+#endif
 
 }  // namespace e2e

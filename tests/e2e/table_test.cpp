@@ -12,7 +12,7 @@
 namespace e2e {
 namespace {
 
-const std::string kPromptThenEnd = kFirstPrompt + "\r\n";
+const std::string kPromptThenEnd = kPrompt + "\r\n";
 
 std::string headerLines(int count) {
   std::string bytes;

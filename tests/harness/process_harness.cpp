@@ -378,15 +378,28 @@ std::optional<OpenDescriptor> findOpenDescriptor(pid_t pid, const std::string& p
     OpenDescriptor found;
     found.fd = std::stoi(entry.path().filename().string());
     std::ifstream info(proc + "/fdinfo/" + std::to_string(found.fd));
-    std::string key;
-    while (info >> key) {
-      if (key == "flags:") {
-        info >> std::oct >> found.flags;
-        return found;
-      }
+    std::string line;
+    bool hasFlags = false;
+    while (std::getline(info, line)) {
+      std::istringstream field(line);
+      std::string key;
+      field >> key;
+      if (key == "pos:") field >> found.position;
+      if (key == "flags:") hasFlags = static_cast<bool>(field >> std::oct >> found.flags);
     }
+    if (hasFlags) return found;
   }
   return std::nullopt;
+}
+
+std::optional<char> processState(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  if (!std::getline(in, stat)) return std::nullopt;
+  // "pid (command) S ...": the command may itself hold blanks and parentheses.
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos || close + 2 >= stat.size()) return std::nullopt;
+  return stat[close + 2];
 }
 
 Session::Session(const RunOptions& options) {
@@ -413,6 +426,7 @@ void Session::start(const RunOptions& options) {
   tableBefore_ = snapshot(tablePath());
 
   ChildPlan plan;
+  if (!options.program.empty()) plan.binary = options.program.c_str();
   plan.directory = directory_.c_str();
   plan.unprivileged = options.unprivileged;
   const bool limitAtFirstWrite = options.openFileLimit && options.openFileLimitFrom == LimitFrom::FirstOutput;
@@ -508,7 +522,7 @@ void Session::start(const RunOptions& options) {
   if (relayed && relay.pid > 0) programPid_ = relay.pid;
   if (failed) {
     errno = failure.error;
-    fail(std::string("starting ") + FCSENS_BINARY + ": " + stageName(failure.stage));
+    fail(std::string("starting ") + plan.binary + ": " + stageName(failure.stage));
   }
   if (!relayed || relay.pid < 0) {
     errno = relay.error;
@@ -577,6 +591,18 @@ bool Session::readUntil(std::string_view text, Milliseconds timeout) {
   if (at == std::string::npos) return false;
   matchEnd_ = at + text.size();
   return true;
+}
+
+bool Session::awaitStopped(Milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    if (ended()) return false;
+    if (processState(programPid_) == 'T') return true;
+    const auto now = Clock::now();
+    if (now >= deadline) return false;
+    // A stop shows in /proc only: look again every few milliseconds.
+    pollOnce(std::min(deadline, now + Milliseconds(5)));
+  }
 }
 
 Termination Session::wait(Milliseconds timeout) {

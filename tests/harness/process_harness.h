@@ -95,6 +95,8 @@ enum class ErrorKind {
 enum class LimitFrom { Exec, FirstOutput };
 
 struct RunOptions {
+  // Another build of the program to run instead of fcsens (an absolute path).
+  std::string program;
   TableSetup table;
   InputSetup input;
   OutputSetup output;
@@ -146,12 +148,17 @@ RunResult runProgram(const RunOptions& options);
 // An open descriptor of a running process, as /proc shows it.
 struct OpenDescriptor {
   int fd = -1;
-  int flags = 0;  // the open flags of fdinfo, O_ACCMODE bits included
+  int flags = 0;          // the open flags of fdinfo, O_ACCMODE bits included
+  long long position = 0; // the file offset of fdinfo: how far it has been read
 };
 
 // The descriptor of process pid whose file is the one at path (compared
 // by device and inode), if it has one open.
 std::optional<OpenDescriptor> findOpenDescriptor(pid_t pid, const std::string& path);
+
+// The state letter of process pid in /proc/<pid>/stat (R, S, T, Z, ...), if
+// the process is there.
+std::optional<char> processState(pid_t pid);
 
 // A running program to talk to: typed input, output awaited by content,
 // signals. Every wait polls all of the program's streams together.
@@ -180,6 +187,9 @@ class Session {
   // match; true when it does. False when output ended without it, or at the
   // timeout.
   bool readUntil(std::string_view text, Milliseconds timeout);
+  // Waits until the program is stopped by job control (state T), reading
+  // its streams meanwhile; false at the timeout or once it has ended.
+  bool awaitStopped(Milliseconds timeout);
   // Waits for the program's end and the end of its output; kills it with
   // SIGKILL at the timeout and then reports timedOut.
   Termination wait(Milliseconds timeout);
