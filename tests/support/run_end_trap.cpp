@@ -14,12 +14,12 @@ namespace {
 
 [[noreturn]] void throwRunEnded(int status) { throw RunEnded{status}; }
 
-std::string messageOf(int number) {
+std::string messageOf(int number, bool math) {
   for (int i = 0; i < recio::kErrorConditionCount; ++i) {
     const auto& info = recio::conditionInfo(static_cast<recio::ErrorCondition>(i));
-    if (info.number == number && !info.math) return std::string(info.message);
+    if (info.number == number && info.math == math) return std::string(info.message);
   }
-  throw std::invalid_argument("no input condition " + std::to_string(number));
+  throw std::invalid_argument("no condition " + std::to_string(number));
 }
 
 }  // namespace
@@ -49,7 +49,12 @@ Outcome runCapturingEnd(const std::function<void()>& body) {
 
 std::string readReport(int number, const std::string& unit) {
   return "\r\nrun-time error F" + std::to_string(number) + ": READ(" + unit + ")\r\n- " +
-         messageOf(number) + "\r\n";
+         messageOf(number, false) + "\r\n";
+}
+
+std::string mathReport(int number) {
+  return "\r\nrun-time error M" + std::to_string(number) + ": MATH\r\n- " + messageOf(number, true) +
+         "\r\n";
 }
 
 }  // namespace testsupport

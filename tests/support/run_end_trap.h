@@ -22,4 +22,7 @@ Outcome runCapturingEnd(const std::function<void()>& body);
 // The exact report of a condition on a unit, as the program writes it.
 std::string readReport(int number, const std::string& unit);
 
+// The exact report of a math condition (letter M, statement MATH).
+std::string mathReport(int number);
+
 }  // namespace testsupport

@@ -56,18 +56,9 @@ std::vector<float> sampleValues() {
   // and dyadic fractions with eight significant digits.
   for (int n = 10000005; n < 16777216; n += 9990) values.push_back(static_cast<float>(n));
   for (int m = 1; m < 1280; ++m) values.push_back(std::ldexp(static_cast<float>(m), -7));
-  // Halfway cases at the 17th digit: m * 2^-k whose exact expansion, m * 5^k,
-  // has exactly 18 digits.
-  for (int k = 1; k <= 149; ++k) {
-    double fiveToK = std::pow(5.0, k);
-    double low = std::ceil(1e17 / fiveToK);
-    double high = std::min(std::floor(9.99999999999999e17 / fiveToK), 16777215.0);
-    for (int i = 0; i <= 40 && low <= high; ++i) {
-      double m = std::floor(low + (high - low) * i / 40);
-      if (std::fmod(m, 2.0) == 0) m += 1;
-      if (m <= high) values.push_back(std::ldexp(static_cast<float>(m), -k));
-    }
-  }
+  // Halfway cases at the 17th digit.
+  const std::vector<float> ties = unittest::tiesAtDigit17();
+  values.insert(values.end(), ties.begin(), ties.end());
   std::mt19937 random(20240611u);
   for (int i = 0; i < kRandomSamples; ++i) values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random())));
   std::size_t count = values.size();
