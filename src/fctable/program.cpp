@@ -1,0 +1,89 @@
+#include "program.h"
+
+#include <unistd.h>
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "accuracy_report.h"
+#include "count_limits.h"
+#include "options.h"
+#include "output_file.h"
+#include "paper_table.h"
+#include "progress_meter.h"
+#include "sensitivities.h"
+#include "table_format.h"
+
+namespace fctable {
+namespace {
+
+void writeError(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+SensitivityTable computeTable(const Options& options, const std::vector<double>& backgrounds) {
+  SensitivityRequest request{backgrounds, options.levels, options.conventions, options.threads};
+  return computeSensitivities(request, terminalProgress());
+}
+
+// The calculator interpolates the table fc-table writes by default, the
+// shipped one, whatever conventions the values it is compared with follow.
+std::string accuracyText(const Options& options) {
+  Options shipped = options;
+  shipped.conventions = Conventions{};
+  const std::vector<double> rows(kPaperBackgrounds.begin(), kPaperBackgrounds.end());
+  const std::string tableText =
+      formatCalculatorTable(computeTable(shipped, rows), shipped.conventions);
+  const SensitivityTable computed = computeTable(options, options.backgrounds);
+  return formatAccuracyReport(compareInterpolation(readCalculatorTable(tableText), computed));
+}
+
+std::string resultText(const Options& options) {
+  if (options.limits) {
+    const MuInterval interval = countLimits(options.count, options.background, options.levels[0],
+                                            options.conventions, options.threads,
+                                            terminalProgress());
+    return formatInterval(interval, options.digits);
+  }
+  if (options.accuracy) return accuracyText(options);
+  const SensitivityTable table = computeTable(options, options.backgrounds);
+  switch (options.format) {
+    case OutputFormat::Csv:
+      return formatCsv(table, options.digits);
+    case OutputFormat::Json:
+      return formatJson(table, options.conventions, options.digits);
+    case OutputFormat::Table:
+      break;
+  }
+  return formatCalculatorTable(table, options.conventions);
+}
+
+}  // namespace
+
+int runProgram(std::span<const char* const> args) {
+  Options options;
+  try {
+    options = parseOptions(args);
+  } catch (const UsageError& error) {
+    writeError(std::string("fc-table: ") + error.what() +
+               "\nTry 'fc-table --help' for more information.\n");
+    return kExitUsage;
+  }
+  try {
+    // The destination is opened first: a bad path costs no computation.
+    OutputFile output(options.outputPath);
+    output.write(options.help ? usageText() : resultText(options));
+    output.close();
+  } catch (const std::exception& error) {
+    writeError(std::string("fc-table: ") + error.what() + "\n");
+    return kExitFailure;
+  }
+  return kExitSuccess;
+}
+
+}  // namespace fctable
