@@ -152,8 +152,7 @@ MuInterval countInterval(const AcceptanceRegions& regions, double cl, int n, dou
   });
   if (firstStep < 0) throw std::logic_error("count never accepted on the scan grid");
 
-  const double upper = refine(regions, cl, n, gridPoint(lastStep, muStep),
-                              gridPoint(lastStep + 1, muStep));
+  const double upper = refineUpperLimit(regions, cl, n, lastStep, muStep);
   // The lower limit lies between the first accepting grid point and the one
   // before it, unless mu = 0 itself is accepted.
   const double lower = firstStep == 0 ? 0.0

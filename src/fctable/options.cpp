@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string_view>
 #include <thread>
 
 #include "number_list.h"
 #include "paper_table.h"
+#include "table_format.h"
 
 namespace fctable {
 namespace {
@@ -20,12 +20,6 @@ constexpr unsigned kMaxThreads = 256;
 constexpr int kMaxDigits = 12;
 // The backgrounds of the accuracy report: dense over the table, then on to 100.
 constexpr std::string_view kAccuracyGrid = "0:15:0.01,15.1:100:0.1";
-
-std::string shortest(double value) {
-  char buffer[32];
-  const int length = std::snprintf(buffer, sizeof buffer, "%g", value);
-  return std::string(buffer, static_cast<std::size_t>(length));
-}
 
 bool isNumberText(std::string_view text) { return parseNumber(text).has_value(); }
 
@@ -103,15 +97,15 @@ std::vector<double> listValue(ArgumentReader& reader) {
 // written as 0.
 void checkBackground(double& background) {
   if (background < 0.0 || background > kMaxBackground) {
-    throw UsageError("background " + shortest(background) + " is outside 0 to " +
-                     shortest(kMaxBackground));
+    throw UsageError("background " + shortestDecimal(background) + " is outside 0 to " +
+                     shortestDecimal(kMaxBackground));
   }
   background += 0.0;
 }
 
 void checkLevel(double level) {
   if (!(level > 0.0 && level <= kMaxLevel)) {
-    throw UsageError("confidence level " + shortest(level) +
+    throw UsageError("confidence level " + shortestDecimal(level) +
                      " is outside (0, 1) (at most 1 - 1e-9)");
   }
 }

@@ -9,6 +9,15 @@
 
 namespace fctable {
 
+void writeStandardError(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
 OutputFile::OutputFile(const std::optional<std::string>& path)
     : name_(path ? *path : "standard output"), fd_(STDOUT_FILENO), owned_(path.has_value()) {
   if (!owned_) return;

@@ -16,6 +16,10 @@ class OutputError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Writes the text to standard error as far as it goes. A failure is not
+// reported: standard error is where failures would be reported.
+void writeStandardError(std::string_view text);
+
 // The file is opened when the object is made, so that a path that cannot be
 // written is refused before any computation; an existing file keeps its
 // contents until the first write replaces them. A file this object created

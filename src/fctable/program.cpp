@@ -1,10 +1,8 @@
 #include "program.h"
 
-#include <unistd.h>
-
 #include <exception>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "accuracy_report.h"
 #include "count_limits.h"
@@ -17,14 +15,6 @@
 
 namespace fctable {
 namespace {
-
-void writeError(std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
 
 SensitivityTable computeTable(const Options& options, const std::vector<double>& backgrounds) {
   SensitivityRequest request{backgrounds, options.levels, options.conventions, options.threads};
@@ -70,8 +60,8 @@ int runProgram(std::span<const char* const> args) {
   try {
     options = parseOptions(args);
   } catch (const UsageError& error) {
-    writeError(std::string("fc-table: ") + error.what() +
-               "\nTry 'fc-table --help' for more information.\n");
+    writeStandardError(std::string("fc-table: ") + error.what() +
+                       "\nTry 'fc-table --help' for more information.\n");
     return kExitUsage;
   }
   try {
@@ -80,7 +70,7 @@ int runProgram(std::span<const char* const> args) {
     output.write(options.help ? usageText() : resultText(options));
     output.close();
   } catch (const std::exception& error) {
-    writeError(std::string("fc-table: ") + error.what() + "\n");
+    writeStandardError(std::string("fc-table: ") + error.what() + "\n");
     return kExitFailure;
   }
   return kExitSuccess;

@@ -2,24 +2,12 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "output_file.h"
+
 namespace fctable {
-namespace {
-
-void writeError(const std::string& text) {
-  // Progress is a courtesy: a failed write to the terminal is not an error.
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(STDERR_FILENO, text.data() + written, text.size() - written);
-    if (n <= 0) return;
-    written += static_cast<std::size_t>(n);
-  }
-}
-
-}  // namespace
 
 ProgressObserver terminalProgress(std::chrono::milliseconds delay) {
   if (::isatty(STDERR_FILENO) != 1) return {};
@@ -34,13 +22,13 @@ ProgressObserver terminalProgress(std::chrono::milliseconds delay) {
     State(const State&) = delete;
     State& operator=(const State&) = delete;
     ~State() {
-      if (shown) writeError("\r\033[K");
+      if (shown) writeStandardError("\r\033[K");
     }
   };
   auto state = std::make_shared<State>();
   return [state, delay](std::size_t done, std::size_t total) {
     if (done >= total) {
-      if (state->shown) writeError("\r\033[K");
+      if (state->shown) writeStandardError("\r\033[K");
       state->shown = false;
       return;
     }
@@ -49,7 +37,7 @@ ProgressObserver terminalProgress(std::chrono::milliseconds delay) {
     if (state->shown && percent == state->lastPercent) return;
     state->shown = true;
     state->lastPercent = percent;
-    writeError("\rfc-table: " + std::to_string(percent) + "% done");
+    writeStandardError("\rfc-table: " + std::to_string(percent) + "% done");
   };
 }
 

@@ -36,6 +36,11 @@ TEST(CommandLine, MisuseExitsWithStatus2) {
       {{"--backgrounds", "nan", "--format", "csv"}, "option --backgrounds: 'nan' is not a number"},
       {{"--backgrounds", "-0.5", "--format", "csv"}, "background -0.5 is outside 0 to 1000"},
       {{"--backgrounds", "1e6", "--format", "csv"}, "background 1e+06 is outside 0 to 1000"},
+      // The value refused is shown as given, not rounded onto the bound.
+      {{"--backgrounds", "1000.0001", "--format", "csv"},
+       "background 1000.0001 is outside 0 to 1000"},
+      {{"--cl", "0.99999999995", "--format", "csv"},
+       "confidence level 0.99999999995 is outside (0, 1)"},
       {{"--cl", "0", "--format", "csv"}, "confidence level 0 is outside (0, 1)"},
       {{"--limits", "--n", "0", "--b", "3", "--cl", "1"}, "confidence level 1 is outside (0, 1)"},
       {{"--limits", "--n", "0", "--b", "inf", "--cl", "0.9"}, "option --b: 'inf' is not a number"},

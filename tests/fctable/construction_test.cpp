@@ -289,5 +289,25 @@ TEST(PoissonWeights, CoverAllButTheTail) {
   }
 }
 
+// The list ends at the first count whose upper tail is below the bound: the
+// tail after it, summed directly, is below; the tail after the count before
+// it is not. At b = 838.1 one minus the running sum of the weights never
+// gets below the bound, and a list cut by it grows without end.
+TEST(PoissonWeights, EndAtTheFirstCountWithASmallTail) {
+  for (const double b : {1e-13, 0.5, 15.0, 100.0, 838.1, 1000.0}) {
+    const std::vector<double> weights = poissonWeights(b);
+    double tail = 0.0;
+    for (double n = static_cast<double>(weights.size());; n += 1.0) {
+      const double weight = std::exp(n * std::log(b) - b - std::lgamma(n + 1.0));
+      tail += weight;
+      if (n > b && weight < 1e-30) break;
+    }
+    EXPECT_LT(tail, kPoissonTail) << "b = " << b;
+    if (weights.size() > 1) {
+      EXPECT_GE(tail + weights.back(), kPoissonTail) << "b = " << b;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace fctable
