@@ -100,7 +100,8 @@ TEST(Dialogue, TerminalTurnsAndCtrlD) {
   session.send(std::string(1, kTerminalEndOfFile));
   EXPECT_EQ(session.wait(Milliseconds(10000)), Termination::exitedWith(1));
   const TurnResults at3 = {"2.620000", "4.420000", "5.360000", "7.490000"};
-  EXPECT_EQ(session.output(), kBanner + kPrompt + resultRecords(true, at3) + kPrompt + resultRecords(true, kShippedTurns[1].results) +
+  EXPECT_EQ(session.output(), kBanner + kPrompt + resultRecords(true, at3) + kPrompt +
+                                  resultRecords(true, shippedResults("2.2")) +
                                   kPrompt + "\r\n");
   EXPECT_EQ(session.errors(), kConsoleEndOfFile);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -97,6 +98,14 @@ inline const ShippedTurn kShippedTurns[] = {
     {"16.5", {"5.260311", "8.335465", "9.928648", "13.375020"}},
     {"100", {"12.494820", "19.187200", "22.136840", "28.296160"}},
 };
+
+// The results of kShippedTurns at one of its backgrounds, given as written there.
+inline const TurnResults& shippedResults(std::string_view background) {
+  for (const ShippedTurn& turn : kShippedTurns) {
+    if (turn.background == background) return turn.results;
+  }
+  throw std::invalid_argument("no shipped turn at background " + std::string(background));
+}
 
 // A number right-justified in its 15-column field.
 inline std::string realField(std::string_view text) {

@@ -58,7 +58,7 @@ struct FaultRow {
   friend void PrintTo(const FaultRow& row, std::ostream* os) { *os << row.name; }
 };
 
-const TurnResults& kAt2_2 = kShippedTurns[1].results;
+const TurnResults& kAt2_2 = shippedResults("2.2");
 
 const std::string kBannerEnded = kBanner + std::string(kCrLf);
 const std::string kAtPrompt = kBanner + kPrompt;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,21 +36,17 @@ struct SessionLine {
   const TurnResults* results;  // none: the line gives no turn
 };
 
-const TurnResults& at(const char* background) {
-  for (const ShippedTurn& turn : kShippedTurns) {
-    if (std::string(turn.background) == background) return turn.results;
-  }
-  throw std::invalid_argument(background);
-}
-
 // Lines in every form the reader takes, each giving a known turn: a null
 // value and a slash keep the previous background.
 std::vector<SessionLine> sessionCycle() {
   return {
-      {"2.2", &at("2.2")},      {"  16 ", &at("16")},  {"16.5,", &at("16.5")}, {"", nullptr},
-      {"100 7", &at("100")},    {"2*4.5", &at("4.5")}, {",", &at("4.5")},      {"   ", nullptr},
-      {"/", &at("4.5")},        {"0", &at("0")},       {"-0", &at("0")},       {"1e-50", &at("0")},
-      {"0.22D1", &at("2.2")},   {"1000E-1/", &at("100")},
+      {"2.2", &shippedResults("2.2")},     {"  16 ", &shippedResults("16")},
+      {"16.5,", &shippedResults("16.5")},  {"", nullptr},
+      {"100 7", &shippedResults("100")},   {"2*4.5", &shippedResults("4.5")},
+      {",", &shippedResults("4.5")},       {"   ", nullptr},
+      {"/", &shippedResults("4.5")},       {"0", &shippedResults("0")},
+      {"-0", &shippedResults("0")},        {"1e-50", &shippedResults("0")},
+      {"0.22D1", &shippedResults("2.2")},  {"1000E-1/", &shippedResults("100")},
   };
 }
 
