@@ -63,8 +63,14 @@ std::array<float, kCalculatorColumns> calculatorInterpolation(const CalculatorTa
   const auto argument = static_cast<float>(std::sqrt(static_cast<double>(background)));
   std::array<float, kCalculatorColumns> result{};
   for (std::size_t j = 0; j < result.size(); ++j) {
-    result[j] = mathlib::divdif(table.columns[j].data(), table.sqrtBackground.data(),
-                                kCalculatorRows, argument, order);
+    const mathlib::DivdifResult interpolated = mathlib::divdif(
+        table.columns[j].data(), table.sqrtBackground.data(), kCalculatorRows, argument, order);
+    // The calculator would end its run here; the comparison cannot go on.
+    if (interpolated.fault != mathlib::DivdifFault::none) {
+      throw std::domain_error("the calculator's interpolation of this table fails (a zero divisor "
+                              "or an overflow)");
+    }
+    result[j] = interpolated.value;
   }
   return result;
 }

@@ -1,7 +1,7 @@
 #include "dialogue.h"
 
+#include "column_interpolation.h"
 #include "console_writer.h"
-#include "divdif.h"
 #include "list_reader.h"
 
 namespace sensitivity {
@@ -18,10 +18,10 @@ Sensitivities interpolateSensitivities(const SensitivityTable& table, Real backg
   Real sqrtArgument = recio::realSqrt(background);
   const Real* abscissae = table.sqrtBackground;
   Sensitivities s;
-  s.sensitivity68 = mathlib::divdif(table.limit68, abscissae, kTableRowCount, sqrtArgument, order);
-  s.sensitivity90 = mathlib::divdif(table.limit90, abscissae, kTableRowCount, sqrtArgument, order);
-  s.sensitivity95 = mathlib::divdif(table.limit95, abscissae, kTableRowCount, sqrtArgument, order);
-  s.sensitivity99 = mathlib::divdif(table.limit99, abscissae, kTableRowCount, sqrtArgument, order);
+  s.sensitivity68 = interpolateColumn(table.limit68, abscissae, kTableRowCount, sqrtArgument, order);
+  s.sensitivity90 = interpolateColumn(table.limit90, abscissae, kTableRowCount, sqrtArgument, order);
+  s.sensitivity95 = interpolateColumn(table.limit95, abscissae, kTableRowCount, sqrtArgument, order);
+  s.sensitivity99 = interpolateColumn(table.limit99, abscissae, kTableRowCount, sqrtArgument, order);
   return s;
 }
 

@@ -1,6 +1,7 @@
-// How the routine fails: a zero divisor or an overflowing store ends the run
-// with the math error report and status 1; arguments it cannot use give 0
-// without a word. Each case runs in a child so that its exit can be seen.
+// How the routine fails: a zero divisor or an overflowing store is returned
+// as a fault, and the calculator's use of it ends the run with the math error
+// report and status 1; arguments it cannot use give 0 without a word. Each
+// case runs in a child so that its exit can be seen.
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "column_interpolation.h"
 #include "divdif.h"
 
 namespace mathlib_test {
@@ -29,13 +31,13 @@ std::string hexBits(float value) {
   return text;
 }
 
-// Calls the routine in a child, which writes the bits of the result on
-// standard output if the call returns.
+// Interpolates as the calculator does in a child, which writes the bits of
+// the result on standard output if the call returns.
 ChildOutcome interpolateInChild(const std::vector<float>& f, const std::vector<float>& a, float x,
                                 int order) {
   return runInChild([&] {
-    const std::string bits =
-        hexBits(mathlib::divdif(f.data(), a.data(), static_cast<int>(a.size()), x, order));
+    const std::string bits = hexBits(
+        sensitivity::interpolateColumn(f.data(), a.data(), static_cast<int>(a.size()), x, order));
     if (write(1, bits.data(), bits.size()) < 0) _exit(kSetupFailed);
   });
 }
@@ -73,23 +75,33 @@ struct ConditionCase {
   std::vector<float> f;
   float x;
   int order;
-  std::string report;  // empty: the call returns
+  mathlib::DivdifFault fault;
+  std::string report;  // the calculator's report of the fault
 };
 
 const ConditionCase kConditionCases[] = {
-    {"equal abscissae, M=1", filled(1.0f), counting(), 1.0f, 1, kDivideByZero},
-    {"equal abscissae, M=2", filled(1.0f), counting(), 1.0f, 2, kDivideByZero},
-    {"equal abscissae, M=2 below them", filled(1.0f), counting(), 0.5f, 2, kDivideByZero},
-    {"equal abscissae and values, M=1", filled(1.0f), filled(2.5f), 1.0f, 1, kInvalid},
-    {"equal abscissae and values, M=2", filled(1.0f), filled(2.5f), 0.5f, 2, kInvalid},
+    {"equal abscissae, M=1", filled(1.0f), counting(), 1.0f, 1, mathlib::DivdifFault::divideByZero, kDivideByZero},
+    {"equal abscissae, M=2", filled(1.0f), counting(), 1.0f, 2, mathlib::DivdifFault::divideByZero, kDivideByZero},
+    {"equal abscissae, M=2 below them", filled(1.0f), counting(), 0.5f, 2, mathlib::DivdifFault::divideByZero, kDivideByZero},
+    {"equal abscissae and values, M=1", filled(1.0f), filled(2.5f), 1.0f, 1, mathlib::DivdifFault::invalid, kInvalid},
+    {"equal abscissae and values, M=2", filled(1.0f), filled(2.5f), 0.5f, 2, mathlib::DivdifFault::invalid, kInvalid},
     {"difference of +-3E38 overflows, M=1", rootsOfCounting(), alternating(3.0e38f), 2.1f, 1,
-     kOverflow},
+     mathlib::DivdifFault::overflow, kOverflow},
     {"difference of +-3E38 overflows, M=2", rootsOfCounting(), alternating(3.0e38f), 2.1f, 2,
-     kOverflow},
-    {"Newton step at 2^128 - 2^103 overflows", kTopAbscissae, kTopValues, 1.5f, 1, kOverflow},
+     mathlib::DivdifFault::overflow, kOverflow},
+    {"Newton step at 2^128 - 2^103 overflows", kTopAbscissae, kTopValues, 1.5f, 1, mathlib::DivdifFault::overflow, kOverflow},
 };
 
-TEST(DivdifConditions, EndTheRunWithTheMathReport) {
+TEST(DivdifConditions, AreReturnedToTheCaller) {
+  for (const ConditionCase& c : kConditionCases) {
+    SCOPED_TRACE(c.what);
+    const mathlib::DivdifResult result =
+        mathlib::divdif(c.f.data(), c.a.data(), static_cast<int>(c.a.size()), c.x, c.order);
+    EXPECT_EQ(result.fault, c.fault);
+  }
+}
+
+TEST(DivdifConditions, EndTheCalculatorsRunWithTheMathReport) {
   for (const ConditionCase& c : kConditionCases) {
     SCOPED_TRACE(c.what);
     const ChildOutcome outcome = interpolateInChild(c.f, c.a, c.x, c.order);
@@ -124,7 +136,9 @@ TEST(DivdifConditions, UnusableArgumentsGiveZeroSilently) {
                          Arguments{2, -1}}) {
     SCOPED_TRACE(testing::Message() << "N = " << args.n << ", M = " << args.order);
     const ChildOutcome outcome = runInChild([&] {
-      const std::string bits = hexBits(mathlib::divdif(nullptr, nullptr, args.n, 1.0f, args.order));
+      const mathlib::DivdifResult result = mathlib::divdif(nullptr, nullptr, args.n, 1.0f, args.order);
+      if (result.fault != mathlib::DivdifFault::none) _exit(kSetupFailed);
+      const std::string bits = hexBits(result.value);
       if (write(1, bits.data(), bits.size()) < 0) _exit(kSetupFailed);
     });
     ASSERT_TRUE(outcome.exited);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "divdif.h"
+#include "divdif_value.h"
 #include "reference_table.h"
 
 namespace mathlib_test {
@@ -108,7 +109,7 @@ TEST(DivdifPoints, InterpolatesThroughTheSelectedPoints) {
     const float expected = static_cast<float>(c.expected);
     ASSERT_EQ(static_cast<double>(expected), c.expected) << "the case must be exact in float";
     const CubicTable table(c.n, c.decreasing);
-    const float got = mathlib::divdif(table.f.data(), table.a.data(), c.n, c.x, c.order);
+    const float got = succeeded(mathlib::divdif(table.f.data(), table.a.data(), c.n, c.x, c.order));
     EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(expected))
         << "got " << got << ", want " << expected;
   }
@@ -133,7 +134,7 @@ TEST(DivdifPoints, LocatesTheIntervalStartingAtTheArgument) {
       {"equal ends, line through the first two", {1.0f, 5.0f, 1.0f}, {0.0f, 4.0f, 8.0f}, 3.0f, 2.0f},
   };
   for (const LocateCase& c : cases) {
-    const float got = mathlib::divdif(c.f.data(), c.a.data(), 3, c.x, 1);
+    const float got = succeeded(mathlib::divdif(c.f.data(), c.a.data(), 3, c.x, 1));
     EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(c.expected))
         << c.what << ": got " << got;
   }
@@ -151,11 +152,11 @@ TEST(DivdifPoints, ReturnsTheTabulatedValueAtEachTablePoint) {
   }
   for (int order : {1, 2, 3, 10}) {
     for (std::size_t i = 0; i < kRows; ++i) {
-      const float up = mathlib::divdif(kValues.data(), increasing.data(), kRows, increasing[i], order);
+      const float up = succeeded(mathlib::divdif(kValues.data(), increasing.data(), kRows, increasing[i], order));
       EXPECT_EQ(std::bit_cast<std::uint32_t>(up), std::bit_cast<std::uint32_t>(kValues[i]))
           << "increasing, M = " << order << ", row " << i + 1;
       const float down =
-          mathlib::divdif(reversedValues.data(), decreasing.data(), kRows, decreasing[i], order);
+          succeeded(mathlib::divdif(reversedValues.data(), decreasing.data(), kRows, decreasing[i], order));
       EXPECT_EQ(std::bit_cast<std::uint32_t>(down), std::bit_cast<std::uint32_t>(reversedValues[i]))
           << "decreasing, M = " << order << ", row " << i + 1;
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "divdif.h"
+#include "divdif_value.h"
 
 namespace mathlib_test {
 namespace {
@@ -22,7 +23,7 @@ TEST(DivdifPrecision, ExtrapolatedLineKeepsEveryBitOfTheArgument) {
     const float floatOnly = f[0] + (x - a[0]) * 1.0f;
     ASSERT_NE(std::bit_cast<std::uint32_t>(floatOnly), std::bit_cast<std::uint32_t>(x))
         << "float arithmetic would get this case right too";
-    const float got = mathlib::divdif(f, a, 2, x, 1);
+    const float got = succeeded(mathlib::divdif(f, a, 2, x, 1));
     EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(x))
         << "got " << got;
   }
@@ -39,7 +40,7 @@ TEST(DivdifPrecision, DividedDifferenceIsRoundedOnce) {
   const float floatSlope = (f[1] - f[0]) / (a[1] - a[0]);
   const float floatOnly = f[0] + (0.0f - a[0]) * floatSlope;
   ASSERT_NE(std::bit_cast<std::uint32_t>(floatOnly), std::bit_cast<std::uint32_t>(-t));
-  const float got = mathlib::divdif(f, a, 2, 0.0f, 1);
+  const float got = succeeded(mathlib::divdif(f, a, 2, 0.0f, 1));
   EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(-t)) << "got " << got;
 }
 
@@ -55,7 +56,7 @@ TEST(DivdifPrecision, MeanOfTheTwoLeadingCoefficientsDoesNotOverflow) {
   for (int i = 0; i < 4; ++i) f[i] = c * a[i] * a[i];
   const float x = 1.5f * h;
   ASSERT_TRUE(std::isinf(0.5f * (c + c))) << "float arithmetic would not overflow here";
-  const float got = mathlib::divdif(f, a, 4, x, 2);
+  const float got = succeeded(mathlib::divdif(f, a, 4, x, 2));
   EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(c * x * x))
       << "got " << got;
 }

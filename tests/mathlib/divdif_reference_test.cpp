@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "divdif.h"
+#include "divdif_value.h"
 #include "reference_table.h"
 
 namespace mathlib_test {
@@ -28,7 +29,7 @@ TEST(DivdifReference, MatchesLibraryBits) {
   const auto a = abscissae();
   for (const ReferenceCase& c : kReferenceCases) {
     const float x = rootOf(c.background);
-    const float got = mathlib::divdif(kValues.data(), a.data(), kRows, x, c.order);
+    const float got = succeeded(mathlib::divdif(kValues.data(), a.data(), kRows, x, c.order));
     EXPECT_EQ(std::bit_cast<std::uint32_t>(got), c.bits)
         << std::hex << "b = " << c.background << ", M = " << c.order << ": got "
         << std::bit_cast<std::uint32_t>(got) << ", want " << c.bits;

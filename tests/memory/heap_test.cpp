@@ -73,11 +73,13 @@ PipedSession pipedSession(int turns) {
   return s;
 }
 
+TableSetup tableFile(std::string bytes) { return {TableKind::RegularFile, std::move(bytes), 0644}; }
+
 TEST(NoHeapAllocation, LongPipedSession) {
   const PipedSession session = pipedSession(100000);
   RunOptions options;
   options.program = HEAP_GUARDED_FCSENS;
-  options.table = {TableKind::RegularFile, shippedTable(), 0644};
+  options.table = tableFile(shippedTable());
   options.input = {InputKind::Pipe, session.input, false};
   options.timeout = 120s;
   RunResult r = runProgram(options);
@@ -90,7 +92,7 @@ TEST(NoHeapAllocation, LongPipedSession) {
 TEST(NoHeapAllocation, TypedSessionOnATerminal) {
   RunOptions options;
   options.program = HEAP_GUARDED_FCSENS;
-  options.table = {TableKind::RegularFile, shippedTable(), 0644};
+  options.table = tableFile(shippedTable());
   options.input = {InputKind::Terminal, "", false};
   options.output.kind = OutputKind::Terminal;
   Session session(options);
@@ -121,18 +123,18 @@ TEST(NoHeapAllocation, EveryEndingOfARun) {
     std::string out;
     std::string err;
   } cases[] = {
-      {"no table", {TableKind::Absent, "", 0}, "2.2\n", OutputKind::Pipe, kBanner + std::string(kCrLf),
+      {"no table", TableSetup{}, "2.2\n", OutputKind::Pipe, kBanner + std::string(kCrLf),
        kTableNotFound},
-      {"table cut short", {TableKind::RegularFile, shippedTable().substr(0, 400), 0644}, "2.2\n",
+      {"table cut short", tableFile(shippedTable().substr(0, 400)), "2.2\n",
        OutputKind::Pipe, kBanner + std::string(kCrLf), kTableEndOfFile},
-      {"negative background", {TableKind::RegularFile, shippedTable(), 0644}, "-1\n", OutputKind::Pipe,
+      {"negative background", tableFile(shippedTable()), "-1\n", OutputKind::Pipe,
        prompt + std::string(kCrLf), mathErrorReport(6201, "sqrt: DOMAIN error")},
-      {"equal backgrounds", {TableKind::RegularFile, fixtureTable("equal_backgrounds_rising_limits.dat"), 0644},
+      {"equal backgrounds", tableFile(fixtureTable("equal_backgrounds_rising_limits.dat")),
        "3\n", OutputKind::Pipe, prompt + std::string(kCrLf),
        mathErrorReport(6103, "floating-point error: divide by zero")},
-      {"not a number", {TableKind::RegularFile, shippedTable(), 0644}, "abc\n", OutputKind::Pipe,
+      {"not a number", tableFile(shippedTable()), "abc\n", OutputKind::Pipe,
        prompt + std::string(kCrLf), kConsoleNotANumber},
-      {"full output", {TableKind::RegularFile, shippedTable(), 0644}, "2.2\n", OutputKind::DevFull, "",
+      {"full output", tableFile(shippedTable()), "2.2\n", OutputKind::DevFull, "",
        kConsoleFull},
   };
   for (const auto& c : cases) {
