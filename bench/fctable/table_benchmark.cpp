@@ -17,12 +17,11 @@
 #include <string>
 #include <thread>
 
-#include "acceptance_region.h"
-#include "count_tables.h"
-#include "limit_scan.h"
-#include "paper_table.h"
+#include "calculator_layout.h"
+#include "construction.h"
 #include "sensitivities.h"
-#include "table_format.h"
+#include "table_writer.h"
+#include "worker_threads.h"
 
 namespace {
 
@@ -36,12 +35,11 @@ std::string shippedTable() {
   return bytes.str();
 }
 
-SensitivityRequest paperRequest(const Conventions& conventions, unsigned threads) {
+SensitivityRequest paperRequest(const Conventions& conventions) {
   SensitivityRequest request;
   request.backgrounds.assign(fctable::kPaperBackgrounds.begin(), fctable::kPaperBackgrounds.end());
   request.levels.assign(fctable::kCalculatorLevels.begin(), fctable::kCalculatorLevels.end());
   request.conventions = conventions;
-  request.threads = threads;
   return request;
 }
 
@@ -51,9 +49,10 @@ unsigned allCores() { return std::max(1U, std::thread::hardware_concurrency()); 
 void BM_PaperTable(benchmark::State& state) {
   const std::string shipped = shippedTable();
   const auto threads = static_cast<unsigned>(state.range(0));
-  const SensitivityRequest request = paperRequest(Conventions{}, threads);
+  const SensitivityRequest request = paperRequest(Conventions{});
   for (auto _ : state) {
-    const fctable::SensitivityTable table = fctable::computeSensitivities(request);
+    const fctable::SensitivityGrid table =
+        fctable::computeSensitivities(request, fctable::onWorkerThreads(threads));
     if (fctable::formatCalculatorTable(table, request.conventions) != shipped) {
       state.SkipWithError("the table differs from data/fc_tab12.dat");
       break;
@@ -63,12 +62,13 @@ void BM_PaperTable(benchmark::State& state) {
 BENCHMARK(BM_PaperTable)->Arg(1)->Arg(static_cast<int>(allCores()))->ArgName("threads")
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Without convention A: one scan per row and level, 80 in all.
+// Without convention A: one scan per row and level, 80 in all, in order on
+// the calling thread.
 void BM_PaperTablePlain(benchmark::State& state) {
   Conventions plain;
   plain.nonIncreasing = false;
   plain.roundLimits = false;
-  const SensitivityRequest request = paperRequest(plain, 1);
+  const SensitivityRequest request = paperRequest(plain);
   for (auto _ : state) benchmark::DoNotOptimize(fctable::computeSensitivities(request));
 }
 BENCHMARK(BM_PaperTablePlain)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -6,10 +6,12 @@
 #include <cstring>
 
 #include "accuracy_report.h"
+#include "calculator_interpolation.h"
+#include "calculator_layout.h"
 #include "dialogue.h"
-#include "paper_table.h"
 #include "sensitivity_table.h"
 #include "table_files.h"
+#include "table_reader.h"
 
 namespace fctable {
 namespace {
@@ -69,7 +71,7 @@ TEST(AccuracyReport, InterpolatesBitForBitAsTheCalculator) {
 // per range: -0.05 at b = 7.5 and +0.5 at b = 80.
 TEST(AccuracyReport, FindsTheLargestDifferenceAndWhere) {
   const CalculatorTable table = shipped();
-  SensitivityTable computed;
+  SensitivityGrid computed;
   computed.levels.assign(kCalculatorLevels.begin(), kCalculatorLevels.end());
   for (const double b : {0.0, 2.0, 7.5, 15.0, 30.0, 80.0}) {
     const auto interpolated = calculatorInterpolation(table, static_cast<float>(b));

@@ -7,12 +7,10 @@
 #include <numeric>
 #include <vector>
 
-#include "acceptance_region.h"
-#include "count_limits.h"
-#include "limit_scan.h"
-#include "poisson_weights.h"
+#include "construction.h"
+#include "output_formats.h"
 #include "sensitivities.h"
-#include "table_format.h"
+#include "worker_threads.h"
 
 namespace fctable {
 namespace {
@@ -52,14 +50,15 @@ constexpr PaperInterval kPaperIntervals[] = {
 
 TEST(CountLimits, MatchThePapersIntervals) {
   for (const PaperInterval& paper : kPaperIntervals) {
-    const MuInterval interval = countLimits(paper.count, paper.background, paper.cl, Conventions{}, 2);
+    const MuInterval interval = countLimits(paper.count, paper.background, paper.cl, Conventions{},
+                                            onWorkerThreads(2));
     EXPECT_EQ(formatInterval(interval, 2), std::string(paper.interval) + "\n")
         << "n = " << paper.count << ", b = " << paper.background << ", CL " << paper.cl;
   }
 }
 
 TEST(CountLimits, ConventionARaisesTheZeroCountLimitAtB3) {
-  const MuInterval raw = countLimits(0, 3.0, 0.90, plain(), 2);
+  const MuInterval raw = countLimits(0, 3.0, 0.90, plain(), onWorkerThreads(2));
   EXPECT_EQ(formatInterval(raw, 2), "[0.00, 0.95]\n");
 }
 
@@ -112,7 +111,7 @@ TEST(CountLimits, UpperLimitIsTheEndOfTheLastAcceptedStretch) {
     const double upper = upperLimits(regions, c.cl, c.n, 0.005)[static_cast<std::size_t>(c.n)];
     EXPECT_GT(upper, c.upperAbove) << "b = " << c.b;
     EXPECT_LT(upper, c.upperBelow) << "b = " << c.b;
-    EXPECT_EQ(countLimits(c.n, c.b, c.cl, plain(), 1).upper, upper) << "b = " << c.b;
+    EXPECT_EQ(countLimits(c.n, c.b, c.cl, plain()).upper, upper) << "b = " << c.b;
   }
 }
 
@@ -208,15 +207,17 @@ TEST(ConventionA, UpperLimitIsTheLargestOverTheNextUnitOfBackground) {
   for (const auto [n, expectRaised] : cases) {
     std::vector<double> plainLimits;  // at b = 2, 2.25, ..., 6
     for (int k = 0; k <= 16; ++k) {
-      plainLimits.push_back(countLimits(n, 2.0 + 0.25 * k, 0.9, plain(), 1).upper);
+      plainLimits.push_back(countLimits(n, 2.0 + 0.25 * k, 0.9, plain()).upper);
     }
     bool raised = false;
     for (std::size_t k = 0; k <= 12; ++k) {
       const double b = 2.0 + 0.25 * static_cast<double>(k);
       const auto window = plainLimits.begin() + static_cast<std::ptrdiff_t>(k);
       const double largest = *std::max_element(window, window + 5);
-      EXPECT_EQ(countLimits(n, b, 0.9, quarter, 2).upper, largest) << "n = " << n << ", b = " << b;
-      EXPECT_GE(countLimits(n, b, 0.9, fine, 2).upper, largest) << "n = " << n << ", b = " << b;
+      EXPECT_EQ(countLimits(n, b, 0.9, quarter, onWorkerThreads(2)).upper, largest)
+          << "n = " << n << ", b = " << b;
+      EXPECT_GE(countLimits(n, b, 0.9, fine, onWorkerThreads(2)).upper, largest)
+          << "n = " << n << ", b = " << b;
       raised = raised || largest > plainLimits[k];
     }
     EXPECT_EQ(raised, expectRaised) << "n = " << n;
@@ -225,10 +226,10 @@ TEST(ConventionA, UpperLimitIsTheLargestOverTheNextUnitOfBackground) {
 
 // The sensitivity with convention A averages those largest limits.
 TEST(ConventionA, SensitivityAveragesTheLargestLimits) {
-  SensitivityRequest request{{2.0, 3.0}, {0.9}, plain(), 2};
+  SensitivityRequest request{{2.0, 3.0}, {0.9}, plain()};
   request.conventions.nonIncreasing = true;
   request.conventions.backgroundStep = 0.25;
-  const SensitivityTable table = computeSensitivities(request);
+  const SensitivityGrid table = computeSensitivities(request, onWorkerThreads(2));
   const CountTables counts(CountTables::capacityFor(40));
   for (std::size_t i = 0; i < 2; ++i) {
     const double b = request.backgrounds[i];
@@ -249,12 +250,12 @@ TEST(ConventionA, SensitivityAveragesTheLargestLimits) {
 // Convention B: each limit is rounded before it is weighted. At b = 0 the
 // only count is 0, so the sensitivity is its limit, rounded or not.
 TEST(ConventionB, RoundsEachLimitBeforeAveraging) {
-  SensitivityRequest request{{0.0, 2.0, 6.0}, {0.6827, 0.9}, plain(), 2};
-  const SensitivityTable unrounded = computeSensitivities(request);
+  SensitivityRequest request{{0.0, 2.0, 6.0}, {0.6827, 0.9}, plain()};
+  const SensitivityGrid unrounded = computeSensitivities(request, onWorkerThreads(2));
   request.conventions.roundLimits = true;
-  const SensitivityTable rounded = computeSensitivities(request);
+  const SensitivityGrid rounded = computeSensitivities(request, onWorkerThreads(2));
   for (std::size_t j = 0; j < 2; ++j) {
-    const double limit = countLimits(0, 0.0, request.levels[j], plain(), 1).upper;
+    const double limit = countLimits(0, 0.0, request.levels[j], plain()).upper;
     EXPECT_EQ(unrounded.values[0][j], limit);
     EXPECT_EQ(rounded.values[0][j], std::nearbyint(limit * 100.0) / 100.0);
     for (std::size_t i = 1; i < 3; ++i) {
@@ -266,8 +267,8 @@ TEST(ConventionB, RoundsEachLimitBeforeAveraging) {
 
 TEST(Sensitivities, GrowWithTheConfidenceLevel) {
   const SensitivityRequest request{{0.0, 1.0, 4.0, 20.0}, {0.3, 0.5, 0.6827, 0.9, 0.95, 0.99, 0.999},
-                                   plain(), 2};
-  const SensitivityTable table = computeSensitivities(request);
+                                   plain()};
+  const SensitivityGrid table = computeSensitivities(request, onWorkerThreads(2));
   for (const auto& row : table.values) {
     for (std::size_t j = 1; j < row.size(); ++j) EXPECT_GT(row[j], row[j - 1]);
   }

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "calculator_layout.h"
 #include "number_list.h"
 #include "options.h"
-#include "paper_table.h"
 
 namespace fctable {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "paper_table.h"
+#include "calculator_layout.h"
 #include "sensitivities.h"
 #include "table_files.h"
-#include "table_format.h"
+#include "worker_threads.h"
 
 namespace fctable {
 namespace {
@@ -87,8 +87,7 @@ TEST(PublishedValues, PlainConstructionIsSlightlyBelowThePublishedValues) {
   request.levels.assign(kCalculatorLevels.begin(), kCalculatorLevels.end());
   request.conventions.nonIncreasing = false;
   request.conventions.roundLimits = false;
-  request.threads = 2;
-  const SensitivityTable plain = computeSensitivities(request);
+  const SensitivityGrid plain = computeSensitivities(request, onWorkerThreads(2));
   double largestShortfall = 0.0;
   for (const Published& published : kPublished) {
     std::size_t row = 0;

@@ -3,14 +3,15 @@
 
 #include <string>
 
-#include "paper_table.h"
-#include "table_format.h"
+#include "calculator_layout.h"
+#include "output_formats.h"
+#include "table_writer.h"
 
 namespace fctable {
 namespace {
 
-SensitivityTable paperRows() {
-  SensitivityTable table;
+SensitivityGrid paperRows() {
+  SensitivityGrid table;
   table.backgrounds.assign(kPaperBackgrounds.begin(), kPaperBackgrounds.end());
   table.levels.assign(kCalculatorLevels.begin(), kCalculatorLevels.end());
   for (std::size_t i = 0; i < table.backgrounds.size(); ++i) {
@@ -40,13 +41,13 @@ Conventions plainConventions() {
 // 8 header lines of at most 72 characters, then a row per background, for
 // the paper's rows and for others, whatever the construction.
 TEST(CalculatorTable, HeaderAndRowsFitTheCalculatorsReading) {
-  SensitivityTable chosen = paperRows();
+  SensitivityGrid chosen = paperRows();
   chosen.backgrounds[1] = 0.25;
   chosen.backgrounds.back() = 123.456789;
   Conventions fine;
   fine.backgroundStep = 0.0001;
   fine.muStep = 0.00001;
-  for (const SensitivityTable& table : {paperRows(), chosen}) {
+  for (const SensitivityGrid& table : {paperRows(), chosen}) {
     for (const Conventions& conventions : {Conventions{}, plainConventions(), fine}) {
       const std::vector<std::string> text = lines(formatCalculatorTable(table, conventions));
       ASSERT_EQ(text.size(), 28U);
@@ -77,13 +78,13 @@ TEST(CalculatorTable, HeaderNamesTheConventions) {
 }
 
 TEST(CalculatorTable, RefusesOtherLevels) {
-  SensitivityTable table = paperRows();
+  SensitivityGrid table = paperRows();
   table.levels[0] = 0.68;
   EXPECT_THROW(formatCalculatorTable(table, Conventions{}), std::invalid_argument);
 }
 
 TEST(OtherFormats, CsvAndJsonCarryEveryValue) {
-  const SensitivityTable table{{0.0, 2.5}, {0.9, 0.5}, {{2.44, 0.7}, {4.19837, 1.5}}};
+  const SensitivityGrid table{{0.0, 2.5}, {0.9, 0.5}, {{2.44, 0.7}, {4.19837, 1.5}}};
   EXPECT_EQ(formatCsv(table, 3), "b,0.9,0.5\n0,2.440,0.700\n2.5,4.198,1.500\n");
   EXPECT_EQ(formatJson(table, plainConventions(), 2),
             "{\n"

@@ -1,35 +1,29 @@
-#include "table_format.h"
+// The text of the calculator's table file.
+#include "table_writer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
-#include "paper_table.h"
+#include "calculator_layout.h"
+#include "decimal_text.h"
 
 namespace fctable {
 namespace {
-
-std::string fixed(double value, int digits) {
-  char buffer[64];
-  const int length = std::snprintf(buffer, sizeof buffer, "%.*f", digits, value);
-  return std::string(buffer, static_cast<std::size_t>(length));
-}
 
 // One decimal, as the paper prints b, unless the background needs more to be
 // read back within 1e-9.
 std::string tableBackground(double background) {
   for (int digits = 1; digits < 9; ++digits) {
-    const std::string text = fixed(background, digits);
+    const std::string text = fixedDecimals(background, digits);
     if (std::abs(std::stod(text) - background) <= 1e-9) return text;
   }
-  return fixed(background, 9);
+  return fixedDecimals(background, 9);
 }
 
-bool isPaperTable(const SensitivityTable& table) {
+bool isPaperTable(const SensitivityGrid& table) {
   return std::equal(table.backgrounds.begin(), table.backgrounds.end(), kPaperBackgrounds.begin(),
                     kPaperBackgrounds.end());
 }
@@ -42,7 +36,7 @@ constexpr std::string_view kPaperHeader[3] = {
     "non-increasing in b, each limit rounded to 0.01 before averaging.",
 };
 
-std::vector<std::string> constructionLines(const SensitivityTable& table,
+std::vector<std::string> constructionLines(const SensitivityGrid& table,
                                            const Conventions& conventions) {
   if (isPaperTable(table) && conventions == Conventions{}) {
     return {std::string(kPaperHeader[0]), std::string(kPaperHeader[1]),
@@ -64,15 +58,8 @@ std::vector<std::string> constructionLines(const SensitivityTable& table,
 
 }  // namespace
 
-std::string shortestDecimal(double value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
-std::string formatCalculatorTable(const SensitivityTable& table, const Conventions& conventions) {
-  if (!std::equal(table.levels.begin(), table.levels.end(), kCalculatorLevels.begin(),
-                  kCalculatorLevels.end())) {
+std::string formatCalculatorTable(const SensitivityGrid& table, const Conventions& conventions) {
+  if (!hasCalculatorLevels(table.levels)) {
     throw std::invalid_argument("a calculator table needs the calculator's four levels");
   }
   std::string text;
@@ -89,49 +76,10 @@ std::string formatCalculatorTable(const SensitivityTable& table, const Conventio
   line(std::string(71, '-'));
   for (std::size_t i = 0; i < table.backgrounds.size(); ++i) {
     std::string row = tableBackground(table.backgrounds[i]);
-    for (const double value : table.values[i]) row += " " + fixed(value, 2);
+    for (const double value : table.values.at(i)) row += " " + fixedDecimals(value, 2);
     line(row);
   }
   return text;
-}
-
-std::string formatCsv(const SensitivityTable& table, int digits) {
-  std::string text = "b";
-  for (const double level : table.levels) text += "," + shortestDecimal(level);
-  text += "\n";
-  for (std::size_t i = 0; i < table.backgrounds.size(); ++i) {
-    text += shortestDecimal(table.backgrounds[i]);
-    for (const double value : table.values[i]) text += "," + fixed(value, digits);
-    text += "\n";
-  }
-  return text;
-}
-
-std::string formatJson(const SensitivityTable& table, const Conventions& conventions, int digits) {
-  auto flag = [](bool on) { return on ? std::string("true") : std::string("false"); };
-  std::string text = "{\n  \"conventions\": {\"non_increasing\": " + flag(conventions.nonIncreasing) +
-                     ", \"background_step\": " + shortestDecimal(conventions.backgroundStep) +
-                     ", \"round_limits\": " + flag(conventions.roundLimits) +
-                     ", \"mu_step\": " + shortestDecimal(conventions.muStep) + "},\n";
-  text += "  \"levels\": [";
-  for (std::size_t j = 0; j < table.levels.size(); ++j) {
-    text += (j ? ", " : "") + shortestDecimal(table.levels[j]);
-  }
-  text += "],\n  \"rows\": [";
-  for (std::size_t i = 0; i < table.backgrounds.size(); ++i) {
-    text += (i ? ",\n" : "\n");
-    text += "    {\"b\": " + shortestDecimal(table.backgrounds[i]) + ", \"limits\": [";
-    for (std::size_t j = 0; j < table.values[i].size(); ++j) {
-      text += (j ? ", " : "") + fixed(table.values[i][j], digits);
-    }
-    text += "]}";
-  }
-  text += table.backgrounds.empty() ? "]\n}\n" : "\n  ]\n}\n";
-  return text;
-}
-
-std::string formatInterval(const MuInterval& interval, int digits) {
-  return "[" + fixed(interval.lower, digits) + ", " + fixed(interval.upper, digits) + "]\n";
 }
 
 }  // namespace fctable

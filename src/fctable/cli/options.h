@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "conventions.h"
+#include "sensitivities.h"
 
 namespace fctable {
 
@@ -39,7 +39,5 @@ class UsageError : public std::runtime_error {
 
 // Parses the arguments after the program name. Throws UsageError.
 Options parseOptions(std::span<const char* const> args);
-
-std::string usageText();
 
 }  // namespace fctable

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <thread>
 
+#include "calculator_layout.h"
+#include "decimal_text.h"
 #include "number_list.h"
-#include "paper_table.h"
-#include "table_format.h"
 
 namespace fctable {
 namespace {
@@ -118,21 +118,20 @@ OutputFormat formatValue(ArgumentReader& reader) {
   throw UsageError("unknown format '" + std::string(text) + "' (use table, csv or json)");
 }
 
-// The calculator reads exactly 20 rows of the four standard levels, and
-// interpolates over increasing backgrounds.
+// Why the table asked for cannot be written in the calculator's layout, said
+// in terms of the options.
 void checkCalculatorTable(const Options& options) {
-  const auto& b = options.backgrounds;
-  if (b.size() != kPaperBackgrounds.size()) {
-    throw UsageError("a calculator table needs exactly 20 backgrounds, not " +
-                     std::to_string(b.size()) + "; use --format csv or json");
-  }
-  if (!std::equal(options.levels.begin(), options.levels.end(), kCalculatorLevels.begin(),
-                  kCalculatorLevels.end())) {
-    throw UsageError(
-        "a calculator table needs the levels 0.6827,0.90,0.95,0.99; use --format csv or json");
-  }
-  if (std::adjacent_find(b.begin(), b.end(), std::greater_equal<>()) != b.end()) {
-    throw UsageError("a calculator table needs increasing backgrounds");
+  switch (calculatorLayoutMismatch(options.backgrounds, options.levels)) {
+    case LayoutMismatch::None:
+      return;
+    case LayoutMismatch::RowCount:
+      throw UsageError("a calculator table needs exactly 20 backgrounds, not " +
+                       std::to_string(options.backgrounds.size()) + "; use --format csv or json");
+    case LayoutMismatch::Levels:
+      throw UsageError(
+          "a calculator table needs the levels 0.6827,0.90,0.95,0.99; use --format csv or json");
+    case LayoutMismatch::NotIncreasing:
+      throw UsageError("a calculator table needs increasing backgrounds");
   }
 }
 
@@ -229,8 +228,7 @@ Options parseOptions(std::span<const char* const> args) {
   if (countGiven || backgroundGiven) throw UsageError("--n and --b need --limits");
   if (options.accuracy) {
     if (formatGiven || digitsGiven) throw UsageError("--format and --digits do not apply to --accuracy");
-    if (!std::equal(options.levels.begin(), options.levels.end(), kCalculatorLevels.begin(),
-                    kCalculatorLevels.end())) {
+    if (!hasCalculatorLevels(options.levels)) {
       throw UsageError("--accuracy compares the calculator's four levels; leave out --cl");
     }
     if (!backgroundsGiven) options.backgrounds = parseNumberList(kAccuracyGrid);
@@ -241,58 +239,6 @@ Options parseOptions(std::span<const char* const> args) {
     checkCalculatorTable(options);
   }
   return options;
-}
-
-std::string usageText() {
-  return R"(Usage: fc-table [OPTION]...
-Computes Feldman-Cousins average upper limits (sensitivities) for a Poisson
-count with known background b and no true signal, from the construction of
-G.J. Feldman and R.D. Cousins, PRD 57(1998)3873. Without options it writes
-the paper's Table XII in the layout of the calculator's fc_tab12.dat.
-
-Output:
-  -o, --output FILE      write to FILE instead of standard output
-      --format FORMAT    table (the calculator's layout, the default), csv
-                         or json
-      --digits N         decimals of csv, json and --limits output
-                         (default 2); a table always has two
-Table:
-      --backgrounds LIST backgrounds, comma-separated values and
-                         FIRST:LAST:STEP ranges, 0 to 1000
-                         (default 0:4:0.5,5:15:1, Table XII's)
-      --cl LIST          confidence levels in (0, 1)
-                         (default 0.6827,0.90,0.95,0.99)
-                         A table needs 20 increasing backgrounds and the
-                         four default levels.
-One interval:
-      --limits           print [lower, upper] of mu for one count
-      --n N              the observed count
-      --b B              the background
-      --cl C             one confidence level
-Accuracy of the calculator:
-      --accuracy         compare the calculator's interpolation of its table
-                         (the one fc-table writes by default) with the
-                         values computed, under the conventions chosen, at
-                         each background of --backgrounds (default
-                         0:15:0.01,15.1:100:0.1): the largest absolute and
-                         relative difference per level, over b <= 15 and
-                         b > 15, and where
-Construction:
-      --no-monotone      convention A off: UL(n; b) is not replaced by the
-                         largest UL(n; b') over b' in [b, b+1]
-      --b-step STEP      the b' step of convention A (default 0.002,
-                         0.0001 to 1)
-      --no-round         convention B off: UL(n; b) is not rounded to two
-                         decimals before averaging
-      --plain            both conventions off
-      --mu-step STEP     scan step in mu before bisection (default 0.005,
-                         at most 0.005)
-  -j, --threads N        worker threads (default: one per core)
-  -h, --help             show this help and exit
-
-Exit status: 0 on success, 1 if the result cannot be computed or written,
-2 on misuse (a message says why).
-)";
 }
 
 }  // namespace fctable

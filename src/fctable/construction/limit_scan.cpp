@@ -1,4 +1,6 @@
-#include "limit_scan.h"
+// Limits in mu from the acceptance regions of one background: mu is scanned
+// on a grid and every limit refined by bisection.
+#include "construction.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,20 +5,23 @@
 #include <vector>
 
 #include "accuracy_report.h"
-#include "count_limits.h"
+#include "calculator_layout.h"
+#include "help_text.h"
 #include "options.h"
 #include "output_file.h"
-#include "paper_table.h"
+#include "output_formats.h"
 #include "progress_meter.h"
 #include "sensitivities.h"
-#include "table_format.h"
+#include "table_reader.h"
+#include "table_writer.h"
+#include "worker_threads.h"
 
 namespace fctable {
 namespace {
 
-SensitivityTable computeTable(const Options& options, const std::vector<double>& backgrounds) {
-  SensitivityRequest request{backgrounds, options.levels, options.conventions, options.threads};
-  return computeSensitivities(request, terminalProgress());
+SensitivityGrid computeTable(const Options& options, const std::vector<double>& backgrounds) {
+  const SensitivityRequest request{backgrounds, options.levels, options.conventions};
+  return computeSensitivities(request, onWorkerThreads(options.threads, terminalProgress()));
 }
 
 // The calculator interpolates the table fc-table writes by default, the
@@ -29,19 +32,19 @@ std::string accuracyText(const Options& options) {
   const std::vector<double> rows(kPaperBackgrounds.begin(), kPaperBackgrounds.end());
   const std::string tableText =
       formatCalculatorTable(computeTable(shipped, rows), shipped.conventions);
-  const SensitivityTable computed = computeTable(options, options.backgrounds);
+  const SensitivityGrid computed = computeTable(options, options.backgrounds);
   return formatAccuracyReport(compareInterpolation(readCalculatorTable(tableText), computed));
 }
 
 std::string resultText(const Options& options) {
   if (options.limits) {
-    const MuInterval interval = countLimits(options.count, options.background, options.levels[0],
-                                            options.conventions, options.threads,
-                                            terminalProgress());
+    const MuInterval interval =
+        countLimits(options.count, options.background, options.levels[0], options.conventions,
+                    onWorkerThreads(options.threads, terminalProgress()));
     return formatInterval(interval, options.digits);
   }
   if (options.accuracy) return accuracyText(options);
-  const SensitivityTable table = computeTable(options, options.backgrounds);
+  const SensitivityGrid table = computeTable(options, options.backgrounds);
   switch (options.format) {
     case OutputFormat::Csv:
       return formatCsv(table, options.digits);

@@ -1,4 +1,5 @@
-#include "background_window.h"
+// The backgrounds b' over which convention A takes the largest upper limit.
+#include "sensitivities.h"
 
 #include <cmath>
 

@@ -1,4 +1,6 @@
-#include "count_tables.h"
+// Per-count constants: logarithms, factorials and the largest probability
+// of each count.
+#include "construction.h"
 
 #include <cmath>
 #include <stdexcept>

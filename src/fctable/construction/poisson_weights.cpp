@@ -1,4 +1,6 @@
-#include "poisson_weights.h"
+// Poisson probabilities of the observed count for a known background: the
+// weights of the average upper limit.
+#include "sensitivities.h"
 
 #include <cmath>
 

@@ -1,4 +1,6 @@
-#include "acceptance_region.h"
+// The acceptance regions of one background, and how far mu can move with a
+// region unchanged.
+#include "construction.h"
 
 #include <algorithm>
 #include <cmath>

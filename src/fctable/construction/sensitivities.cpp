@@ -1,15 +1,10 @@
+// Average upper limits over a list of backgrounds and confidence levels.
 #include "sensitivities.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <numeric>
-
-#include "acceptance_region.h"
-#include "background_window.h"
-#include "count_tables.h"
-#include "limit_scan.h"
-#include "poisson_weights.h"
 
 namespace fctable {
 namespace {
@@ -22,21 +17,13 @@ struct Sample {
 
 double roundToHundredths(double value) { return std::nearbyint(value * 100.0) / 100.0; }
 
-// Reports one of the two passes as the share [from, to] of the whole, in
-// hundredths: the scans take nearly all the time, the refinement of the
-// limits a few per cent.
-ProgressObserver shareOf(const ProgressObserver& observer, std::size_t from, std::size_t to) {
-  if (!observer) return {};
-  return [observer, from, to](std::size_t done, std::size_t total) {
-    const std::size_t scaled = total == 0 ? to : from + done * (to - from) / total;
-    observer(scaled, 100);
-  };
-}
+// The scans take nearly all the time, the refinement of the limits a few per
+// cent.
+constexpr std::size_t kScansPercent = 95;
 
 }  // namespace
 
-SensitivityTable computeSensitivities(const SensitivityRequest& request,
-                                      const ProgressObserver& observer) {
+SensitivityGrid computeSensitivities(const SensitivityRequest& request, const PassRunner& run) {
   const auto& backgrounds = request.backgrounds;
   const auto& levels = request.levels;
   const Conventions& conventions = request.conventions;
@@ -64,8 +51,8 @@ SensitivityTable computeSensitivities(const SensitivityRequest& request,
   for (const Sample& sample : samples) largestCount = std::max(largestCount, sample.maxCount);
   const CountTables counts(CountTables::capacityFor(largestCount));
 
-  // Task t scans sample t % S at level t / S; the large backgrounds, the
-  // longest scans, are taken first so that the threads finish together.
+  // Task t scans sample t % S at level t / S; unit i of each pass is task
+  // order[i], the large backgrounds first.
   const std::size_t sampleCount = samples.size();
   const std::size_t scanCount = sampleCount * levels.size();
   std::vector<std::size_t> order(scanCount);
@@ -79,14 +66,11 @@ SensitivityTable computeSensitivities(const SensitivityRequest& request,
 
   // First every scan on the mu grid: each limit is known to within a step.
   std::vector<std::vector<long>> steps(scanCount);
-  runTasks(
-      scanCount, request.threads,
-      [&](std::size_t i) {
-        const std::size_t task = order[i];
-        steps[task] = upperLimitSteps(regionsOf(task), levels[task / sampleCount],
-                                      samples[task % sampleCount].maxCount, conventions.muStep);
-      },
-      shareOf(observer, 0, 95));
+  run({scanCount, 0, kScansPercent}, [&](std::size_t i) {
+    const std::size_t task = order[i];
+    steps[task] = upperLimitSteps(regionsOf(task), levels[task / sampleCount],
+                                  samples[task % sampleCount].maxCount, conventions.muStep);
+  });
 
   // Then the bisection, only of the limits that can be the largest of a
   // window: those in the window's highest grid step.
@@ -107,26 +91,23 @@ SensitivityTable computeSensitivities(const SensitivityRequest& request,
     }
   }
   std::vector<std::vector<double>> limits(scanCount);
-  runTasks(
-      scanCount, request.threads,
-      [&](std::size_t i) {
-        const std::size_t task = order[i];
-        std::vector<int>& wanted = toRefine[task];
-        std::sort(wanted.begin(), wanted.end());
-        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-        // Limits not refined stay below every refined one of their windows.
-        std::vector<double>& limit = limits[task];
-        limit.assign(steps[task].size(), 0.0);
-        const AcceptanceRegions regions = regionsOf(task);
-        for (const int n : wanted) {
-          limit[static_cast<std::size_t>(n)] =
-              refineUpperLimit(regions, levels[task / sampleCount], n,
-                               steps[task][static_cast<std::size_t>(n)], conventions.muStep);
-        }
-      },
-      shareOf(observer, 95, 100));
+  run({scanCount, kScansPercent, 100}, [&](std::size_t i) {
+    const std::size_t task = order[i];
+    std::vector<int>& wanted = toRefine[task];
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    // Limits not refined stay below every refined one of their windows.
+    std::vector<double>& limit = limits[task];
+    limit.assign(steps[task].size(), 0.0);
+    const AcceptanceRegions regions = regionsOf(task);
+    for (const int n : wanted) {
+      limit[static_cast<std::size_t>(n)] =
+          refineUpperLimit(regions, levels[task / sampleCount], n,
+                           steps[task][static_cast<std::size_t>(n)], conventions.muStep);
+    }
+  });
 
-  SensitivityTable table{backgrounds, levels, {}};
+  SensitivityGrid grid{backgrounds, levels, {}};
   for (std::size_t i = 0; i < backgrounds.size(); ++i) {
     std::vector<double> row;
     for (std::size_t j = 0; j < levels.size(); ++j) {
@@ -141,9 +122,9 @@ SensitivityTable computeSensitivities(const SensitivityRequest& request,
       }
       row.push_back(sum);
     }
-    table.values.push_back(std::move(row));
+    grid.values.push_back(std::move(row));
   }
-  return table;
+  return grid;
 }
 
 }  // namespace fctable

@@ -1,0 +1,23 @@
+#include "worker_threads.h"
+
+namespace fctable {
+namespace {
+
+// Reports one pass as its share [from, to] of the whole, in hundredths.
+ProgressObserver shareOf(const ProgressObserver& observer, std::size_t from, std::size_t to) {
+  if (!observer) return {};
+  return [observer, from, to](std::size_t done, std::size_t total) {
+    const std::size_t scaled = total == 0 ? to : from + done * (to - from) / total;
+    observer(scaled, 100);
+  };
+}
+
+}  // namespace
+
+PassRunner onWorkerThreads(unsigned threads, const ProgressObserver& observer) {
+  return [threads, observer](const WorkPass& pass, const UnitOfWork& unit) {
+    runTasks(pass.units, threads, unit, shareOf(observer, pass.fromPercent, pass.toPercent));
+  };
+}
+
+}  // namespace fctable
