@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "console_unit.h"
+#include "console_writer.h"
 #include "list_reader.h"
 #include "record_source.h"
 
@@ -70,7 +71,7 @@ void BM_ReadTypedLine(benchmark::State& state, std::string_view line) {
   for (auto _ : state) {
     if (linesLeft == 0) {
       file.rewind();
-      source.emplace(file.fd, recio::kConsoleName, true, block.data(), readSize);
+      source.emplace(file.fd, recio::kConsoleName, &recio::consoleWriter(), block.data(), readSize);
       linesLeft = file.lineCount;
       ++passes;
     }

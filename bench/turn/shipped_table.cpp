@@ -18,8 +18,8 @@ const sensitivity::SensitivityTable& shippedTable() {
       std::perror(FCSENS_SHIPPED_TABLE);
       std::exit(2);
     }
-    static char block[recio::kTableReadSize];
-    recio::RecordSource source(fd, recio::kTableFileName, false, block, recio::kTableReadSize);
+    static char block[recio::kFileReadSize];
+    recio::RecordSource source(fd, sensitivity::kTableFileName, nullptr, block, recio::kFileReadSize);
     // A faulty table ends the process with the reader's own report.
     sensitivity::SensitivityTable loaded;
     sensitivity::loadSensitivityTable(source, loaded);

@@ -78,7 +78,8 @@ class ConsoleWriter {
   int outputFd_ = 1;
 };
 
-// The console writer of the process.
+// The console writer of the process, whose owed line end the exit processing
+// pays. main hands it to the code that writes and reads the console.
 ConsoleWriter& consoleWriter();
 
 }  // namespace recio

@@ -7,7 +7,7 @@
 namespace recio {
 
 enum class ErrorCondition : std::uint8_t {
-  // Connecting the table file.
+  // Connecting a file unit.
   FileNotFound,
   FileAccessDenied,
   InvalidOpenRequest,
@@ -38,14 +38,32 @@ enum class ErrorCondition : std::uint8_t {
   FloatOverflow,
 };
 
+// How many conditions there are: FloatOverflow is the last one.
 inline constexpr int kErrorConditionCount = static_cast<int>(ErrorCondition::FloatOverflow) + 1;
 
 struct ConditionInfo {
   int number;
   bool math;                 // reported with the letter M
   std::string_view message;  // one line, no line end
+  // A condition of connecting a file names the file: its message is then
+  // `message`, the unit's name and `messageAfterName`.
+  bool namesUnit = false;
+  std::string_view messageAfterName = {};
 };
 
-const ConditionInfo& conditionInfo(ErrorCondition condition);
+ConditionInfo conditionInfo(ErrorCondition condition);
+
+inline constexpr int kMaxMessageLength = 256;
+
+// The whole message of a condition reported on the unit named unitName.
+struct ConditionMessage {
+  char text[kMaxMessageLength] = {};
+  int length = 0;
+
+  std::string_view view() const { return {text, static_cast<std::size_t>(length)}; }
+};
+
+// A message longer than kMaxMessageLength is cut.
+ConditionMessage conditionMessage(ErrorCondition condition, std::string_view unitName);
 
 }  // namespace recio

@@ -2,13 +2,12 @@
 
 #include <cerrno>
 
-#include "platform.h"
 #include "runtime_error.h"
 
 namespace recio {
 namespace {
 
-FileUnit tableFile;
+FileUnit theFileUnit;
 
 ErrorCondition openFailureCondition(int error) {
   switch (error) {
@@ -34,29 +33,26 @@ ErrorCondition openFailureCondition(int error) {
 
 }  // namespace
 
-FileUnit& openTableFile() {
-  // kTableFileName is a literal, so its data is NUL-terminated.
-  const char* path = kTableFileName.data();
-  constexpr struct {
-    platform::OpenAccess how;
-    UnitAccess access;
-  } kAttempts[] = {
-      {platform::OpenAccess::ReadWrite, UnitAccess::ReadWrite},
-      {platform::OpenAccess::ReadOnly, UnitAccess::ReadOnly},
-      {platform::OpenAccess::WriteOnly, UnitAccess::WriteOnly},
+FileUnit& openFileUnit(const char* name, int unitNumber) {
+  theFileUnit.unitNumber = unitNumber;
+  theFileUnit.name = name;
+  constexpr platform::OpenAccess kAttempts[] = {
+      platform::OpenAccess::ReadWrite,
+      platform::OpenAccess::ReadOnly,
+      platform::OpenAccess::WriteOnly,
   };
   int lastError = 0;
-  for (const auto& attempt : kAttempts) {
-    platform::OpenResult opened = platform::openExisting(path, attempt.how);
+  for (platform::OpenAccess access : kAttempts) {
+    platform::OpenResult opened = platform::openExisting(name, access);
     if (opened.fd >= 0) {
-      tableFile.handle = opened.fd;
-      tableFile.access = attempt.access;
-      tableFile.connected = true;
-      return tableFile;
+      theFileUnit.handle = opened.fd;
+      theFileUnit.access = access;
+      theFileUnit.connected = true;
+      return theFileUnit;
     }
     lastError = opened.error;
   }
-  reportCondition(openFailureCondition(lastError), StatementKind::Open, kTableFileName);
+  reportCondition(openFailureCondition(lastError), StatementKind::Open, theFileUnit.name);
 }
 
 void closeFileUnit(FileUnit& unit) {
@@ -66,6 +62,6 @@ void closeFileUnit(FileUnit& unit) {
   unit.handle = -1;
 }
 
-void closeTableFileAtExit() { closeFileUnit(tableFile); }
+void closeFileUnitAtExit() { closeFileUnit(theFileUnit); }
 
 }  // namespace recio

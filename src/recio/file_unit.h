@@ -1,35 +1,35 @@
-// The table file, connected as unit 10 for the whole run.
+// The file unit: one existing file, connected for the whole run under a
+// name and a unit number that its user gives.
 #pragma once
 
 #include <string_view>
 
+#include "platform.h"
+
 namespace recio {
 
-enum class UnitAccess { ReadWrite, ReadOnly, WriteOnly };
-
-inline constexpr int kTableUnitNumber = 10;
-inline constexpr std::string_view kTableFileName = "fc_tab12.dat";
-inline constexpr int kTableReadSize = 1024;
+inline constexpr int kFileReadSize = 1024;
 
 struct FileUnit {
-  int unitNumber = kTableUnitNumber;
-  std::string_view name = kTableFileName;
+  int unitNumber = 0;
+  std::string_view name;  // the name it was opened by; reports on the unit show it
   int handle = -1;
-  UnitAccess access = UnitAccess::ReadWrite;
+  platform::OpenAccess access = platform::OpenAccess::ReadWrite;
   bool connected = false;
-  char buffer[kTableReadSize];
+  char buffer[kFileReadSize];
 };
 
-// Connects fc_tab12.dat in the working directory: for reading and writing,
-// else reading only, else writing only. Never creates, truncates or writes
-// the file. Returns only on success; otherwise the run ends with the
-// condition of the last attempt.
-FileUnit& openTableFile();
+// Connects the file `name` (NUL-terminated, kept for the whole run) in the
+// working directory as unit `unitNumber`: for reading and writing, else
+// reading only, else writing only. Never creates, truncates or writes the
+// file. Returns only on success; otherwise the run ends with the condition of
+// the last attempt, reported on the unit's name.
+FileUnit& openFileUnit(const char* name, int unitNumber);
 
 // Closes the handle; the file is left as it is and a failed close is ignored.
 void closeFileUnit(FileUnit& unit);
 
-// Exit processing: closes the table file if it is connected.
-void closeTableFileAtExit();
+// Exit processing: closes the file unit if it is connected.
+void closeFileUnitAtExit();
 
 }  // namespace recio

@@ -1,8 +1,8 @@
 #include "list_reader.h"
 
+#include "console_writer.h"
 #include "real_conversion.h"
 #include "runtime_error.h"
-#include "console_writer.h"
 
 namespace recio {
 namespace {
@@ -27,7 +27,7 @@ void ListReader::fail(ErrorCondition condition) const {
 
 void ListReader::beginRead(RecordSource& source) {
   source_ = &source;
-  if (source.isStandardInput()) consoleWriter().beforeConsoleRead();
+  if (ConsoleWriter* console = source.console()) console->beforeConsoleRead();
   lastSeparator_ = ',';
   repeatLeft_ = 0;
 }

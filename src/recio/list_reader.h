@@ -15,6 +15,8 @@ inline constexpr int kTextFieldWidth = 72;
 // The state of one list-directed read statement.
 class ListReader {
  public:
+  // Starts a statement on source; on standard input it first calls the read
+  // hook beforeConsoleRead of the source's console writer.
   void beginRead(RecordSource& source);
   // The statement's next value into item, or item left as it is (a null
   // value, or the statement was ended by a slash).

@@ -11,8 +11,6 @@ namespace {
 constexpr char kLF = '\n';
 constexpr char kCR = '\r';
 
-char standardInputBlock[kConsoleReadSize];
-
 // The line holds Ctrl+Z just before its line end (LF or CR LF): the way a
 // user ends console input, and the same byte in a file or a pipe.
 bool endsWithCtrlZLine(const char* block, int n) {
@@ -24,23 +22,21 @@ bool endsWithCtrlZLine(const char* block, int n) {
 
 }  // namespace
 
-RecordSource::RecordSource(int handle, std::string_view name, bool isStandardInput, char* block,
+RecordSource::RecordSource(int handle, std::string_view name, ConsoleWriter* console, char* block,
                            int readSize)
     : handle_(handle),
       name_(name),
-      isStandardInput_(isStandardInput),
-      characterDevice_(isStandardInput && platform::isCharacterDevice(handle)),
+      console_(console),
+      characterDevice_(console != nullptr && platform::isCharacterDevice(handle)),
       block_(block),
       readSize_(readSize) {}
 
-RecordSource RecordSource::forTableFile(FileUnit& unit) {
-  return RecordSource(unit.handle, unit.name, false, unit.buffer, kTableReadSize);
+RecordSource RecordSource::forFileUnit(FileUnit& unit) {
+  return RecordSource(unit.handle, unit.name, nullptr, unit.buffer, kFileReadSize);
 }
 
-RecordSource& standardInputSource() {
-  static RecordSource source(platform::kStandardInput, kConsoleName, true, standardInputBlock,
-                             kConsoleReadSize);
-  return source;
+RecordSource RecordSource::forStandardInput(ConsoleWriter& console, char (&block)[kConsoleReadSize]) {
+  return RecordSource(platform::kStandardInput, console.inputUnit().name, &console, block, kConsoleReadSize);
 }
 
 void RecordSource::fail(ErrorCondition condition) const {
@@ -63,7 +59,7 @@ void RecordSource::readBlock() {
     if (dropsRestOfBlock() && count == readSize_ && block_[count - 1] != kLF) {
       fail(ErrorCondition::ConsoleLineTooLong);
     }
-    if (isStandardInput_ && endsWithCtrlZLine(block_, count)) {
+    if (isStandardInput() && endsWithCtrlZLine(block_, count)) {
       fail(ErrorCondition::EndOfFile);
     }
     if (addLineEnd) block_[count++] = kLF;
@@ -86,7 +82,7 @@ void RecordSource::skipRestOfRecord() {
     while (nextByte() != kLF) {
     }
   }
-  if (isStandardInput_) consoleWriter().inputRecordEnded();
+  if (isStandardInput()) console_->inputRecordEnded();
 }
 
 }  // namespace recio

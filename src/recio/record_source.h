@@ -12,17 +12,21 @@ namespace recio {
 inline constexpr int kConsoleReadSize = 132;
 inline constexpr unsigned char kCtrlZ = 0x1A;
 
+class ConsoleWriter;
 struct FileUnit;
 
 class RecordSource {
  public:
   // A source over handle, reading up to readSize bytes at a time into block
-  // (readSize bytes). The standard input source calls the console read hooks
-  // and follows the console's rules.
-  RecordSource(int handle, std::string_view name, bool isStandardInput, char* block, int readSize);
+  // (readSize bytes). A source given a console writer is standard input: it
+  // follows the console's rules, and it and its reads call that writer's
+  // read hooks. A file's source has none.
+  RecordSource(int handle, std::string_view name, ConsoleWriter* console, char* block, int readSize);
 
-  // The table file's source, over the unit's handle, name and buffer.
-  static RecordSource forTableFile(FileUnit& unit);
+  // The source of a file unit, over its handle, name and buffer.
+  static RecordSource forFileUnit(FileUnit& unit);
+  // The source of standard input, named as the console's input unit.
+  static RecordSource forStandardInput(ConsoleWriter& console, char (&block)[kConsoleReadSize]);
 
   // The next byte (0..255); reads a block first when the last one is used
   // up. That read may end the run (ReadFailure, EndOfFile, ConsoleLineTooLong).
@@ -32,17 +36,19 @@ class RecordSource {
   // Moves to the start of the next record.
   void skipRestOfRecord();
 
-  bool isStandardInput() const { return isStandardInput_; }
+  // The console writer to notify, for standard input; null for a file.
+  ConsoleWriter* console() const { return console_; }
   std::string_view name() const { return name_; }
 
  private:
   void readBlock();
   [[noreturn]] void fail(ErrorCondition condition) const;
-  bool dropsRestOfBlock() const { return isStandardInput_ && characterDevice_; }
+  bool isStandardInput() const { return console_ != nullptr; }
+  bool dropsRestOfBlock() const { return isStandardInput() && characterDevice_; }
 
   int handle_;
   std::string_view name_;
-  bool isStandardInput_;
+  ConsoleWriter* console_;
   bool characterDevice_ = false;
   char* block_;
   int readSize_;
@@ -50,8 +56,5 @@ class RecordSource {
   int position_ = 0;
   bool blockEndedWithLineEnd_ = true;
 };
-
-// The standard input source of the process.
-RecordSource& standardInputSource();
 
 }  // namespace recio

@@ -70,7 +70,7 @@ int formatRuntimeError(const RuntimeError& error, char (&out)[kMaxReportLength])
 }
 
 void runExitProcessing() {
-  closeTableFileAtExit();
+  closeFileUnitAtExit();
   consoleWriter().finishAtExit();
 }
 
@@ -85,10 +85,11 @@ void reportRuntimeError(const RuntimeError& error) {
 }
 
 void reportCondition(ErrorCondition condition, StatementKind statement, std::string_view unitName) {
-  const ConditionInfo& info = conditionInfo(condition);
-  reportRuntimeError(RuntimeError{info.number, info.math ? 'M' : 'F', statement,
-                                  namesUnit(statement) ? unitName : std::string_view(),
-                                  info.message});
+  const ConditionInfo info = conditionInfo(condition);
+  const std::string_view reportedUnit = namesUnit(statement) ? unitName : std::string_view();
+  const ConditionMessage message = conditionMessage(condition, reportedUnit);
+  reportRuntimeError(
+      RuntimeError{info.number, info.math ? 'M' : 'F', statement, reportedUnit, message.view()});
 }
 
 void setRunEndHook(RunEndHook hook) { runEndHook = hook; }

@@ -24,11 +24,13 @@ inline constexpr int kRuntimeErrorExitStatus = 1;
 // process with status 1.
 [[noreturn]] void reportRuntimeError(const RuntimeError& error);
 
-// Builds the RuntimeError of a condition and reports it.
+// Builds the RuntimeError of a condition and reports it. For Open, Read and
+// Write the unit is unitName, which a condition of connecting a file also
+// names in its message.
 [[noreturn]] void reportCondition(ErrorCondition condition, StatementKind statement,
                                   std::string_view unitName);
 
-// Closes the table file if it is connected and pays the owed console line end.
+// Closes the file unit if it is connected and pays the owed console line end.
 void runExitProcessing();
 
 // The bytes of a report, without writing them. Returns the length; the

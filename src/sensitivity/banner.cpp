@@ -1,13 +1,10 @@
 #include "banner.h"
 
-#include "console_writer.h"
-
 namespace sensitivity {
 
 using recio::OutputItem;
 
-void printBanner() {
-  recio::ConsoleWriter& console = recio::consoleWriter();
+void printBanner(recio::ConsoleWriter& console) {
   console.writeList({OutputItem::character("  ")});
   console.writeList({OutputItem::character("    Estimation of sensitivity of experiment"),
                      OutputItem::character(" in accordance")});

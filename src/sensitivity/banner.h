@@ -1,8 +1,10 @@
 #pragma once
 
+#include "console_writer.h"
+
 namespace sensitivity {
 
 // The five banner records, one list-directed statement each.
-void printBanner();
+void printBanner(recio::ConsoleWriter& console);
 
 }  // namespace sensitivity

@@ -1,17 +1,10 @@
 #include "dialogue.h"
 
 #include "column_interpolation.h"
-#include "console_writer.h"
-#include "list_reader.h"
 
 namespace sensitivity {
-namespace {
 
 using recio::OutputItem;
-
-Real enteredBackground = 0.0f;
-
-}  // namespace
 
 Sensitivities interpolateSensitivities(const SensitivityTable& table, Real background) {
   int order = background > kOrderThreshold ? kLinearOrder : kQuadraticOrder;
@@ -25,15 +18,14 @@ Sensitivities interpolateSensitivities(const SensitivityTable& table, Real backg
   return s;
 }
 
-void runDialogue(const SensitivityTable& table, recio::RecordSource& input) {
-  recio::ConsoleWriter& console = recio::consoleWriter();
-  static recio::ListReader reader;
+void runDialogue(const SensitivityTable& table, DialogueState& state, recio::RecordSource& input,
+                 recio::ConsoleWriter& console) {
   for (;;) {
     console.writeFormatted(kPromptFormat);
-    reader.beginRead(input);
-    reader.readReal(enteredBackground);
-    reader.endRead();
-    Sensitivities s = interpolateSensitivities(table, enteredBackground);
+    state.reader.beginRead(input);
+    state.reader.readReal(state.enteredBackground);
+    state.reader.endRead();
+    Sensitivities s = interpolateSensitivities(table, state.enteredBackground);
     console.writeList({OutputItem::character("sensitivity is equal:")});
     console.writeList({OutputItem::character("with 68.27% "), OutputItem::real(s.sensitivity68)});
     console.writeList({OutputItem::character("with 90.00% "), OutputItem::real(s.sensitivity90)});

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "console_writer.h"
+#include "list_reader.h"
 #include "record_source.h"
 #include "sensitivity_table.h"
 
@@ -26,12 +27,22 @@ struct Sensitivities {
   Real sensitivity99;
 };
 
+// What the dialogue keeps from one turn to the next: the background last
+// read (0 before the first read, and kept when a read supplies no value)
+// and the reader of its read statements.
+struct DialogueState {
+  Real enteredBackground = 0.0f;
+  recio::ListReader reader;
+};
+
 // The computation of one turn: the four columns interpolated in the square
 // root of the background, quadratically up to 16.0 and linearly above.
 Sensitivities interpolateSensitivities(const SensitivityTable& table, Real background);
 
-// Runs the turns, reading backgrounds from input (the standard input source
-// in the program), until input ends or fails; never returns.
-[[noreturn]] void runDialogue(const SensitivityTable& table, recio::RecordSource& input);
+// Runs the turns, writing on console and reading backgrounds from input (the
+// standard input source of that console in the program), until input ends or
+// fails; never returns.
+[[noreturn]] void runDialogue(const SensitivityTable& table, DialogueState& state, recio::RecordSource& input,
+                              recio::ConsoleWriter& console);
 
 }  // namespace sensitivity

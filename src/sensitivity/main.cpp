@@ -4,7 +4,6 @@
 #include "banner.h"
 #include "console_writer.h"
 #include "dialogue.h"
-#include "file_unit.h"
 #include "floating_point.h"
 #include "platform.h"
 #include "record_source.h"
@@ -13,6 +12,8 @@
 namespace {
 
 sensitivity::SensitivityTable table;
+sensitivity::DialogueState dialogue;
+char standardInputBlock[recio::kConsoleReadSize];
 
 }  // namespace
 
@@ -21,10 +22,12 @@ int main() {
   // the console units are set before anything is written.
   recio::platform::initStandardStreams();
   recio::initFloatingPoint();
-  recio::consoleWriter().initConsoleUnits();
+  recio::ConsoleWriter& console = recio::consoleWriter();
+  console.initConsoleUnits();
 
-  sensitivity::printBanner();
-  static recio::RecordSource tableSource = recio::RecordSource::forTableFile(recio::openTableFile());
+  sensitivity::printBanner(console);
+  static recio::RecordSource tableSource = recio::RecordSource::forFileUnit(sensitivity::openTableFile());
   sensitivity::loadSensitivityTable(tableSource, table);
-  sensitivity::runDialogue(table, recio::standardInputSource());
+  static recio::RecordSource input = recio::RecordSource::forStandardInput(console, standardInputBlock);
+  sensitivity::runDialogue(table, dialogue, input, console);
 }

@@ -6,6 +6,8 @@ namespace sensitivity {
 
 static_assert(kHeaderLineWidth == recio::kTextFieldWidth);
 
+recio::FileUnit& openTableFile() { return recio::openFileUnit(kTableFileName, kTableUnitNumber); }
+
 void loadSensitivityTable(recio::RecordSource& tableSource, SensitivityTable& table) {
   static char headerBuffer[kHeaderLineWidth];
   for (int i = 0; i < kHeaderLineCount; ++i) recio::readTextField(tableSource, headerBuffer);

@@ -5,7 +5,6 @@
 // exactly one of the program's reports, and standard output must be the
 // banner followed by complete turns and the prompt of the turn that ended.
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -69,7 +68,7 @@ const Reports& reports() {
   static const Reports all = [] {
     Reports r;
     for (int number : kReadConditions) {
-      r.table.push_back(testsupport::readReport(number, std::string(recio::kTableFileName)));
+      r.table.push_back(testsupport::readReport(number, sensitivity::kTableFileName));
       r.dialogue.push_back(testsupport::readReport(number, std::string(recio::kConsoleName)));
     }
     for (int number : kTableMathConditions) r.table.push_back(testsupport::mathReport(number));
@@ -136,29 +135,12 @@ bool isDialogueOutput(std::string_view out, std::string_view banner) {
 // The bytes that the banner writes on a freshly connected console.
 std::string bannerBytes() {
   int fd = memoryFile({});
-  recio::consoleWriter().connect(fd, false);
-  sensitivity::printBanner();
+  recio::ConsoleWriter& console = recio::consoleWriter();
+  console.connect(fd, false);
+  sensitivity::printBanner(console);
   std::string bytes = contentsOf(fd);
   close(fd);
   return bytes;
-}
-
-// The dialogue keeps the last background for the next turn; a run of one
-// turn reading 0 puts it back to its starting value before every input.
-void resetEnteredBackground(int nullFd) {
-  static const sensitivity::SensitivityTable zeroTable{};
-  int fd = memoryFile("0\n");
-  static char block[recio::kConsoleReadSize];
-  recio::RecordSource source(fd, recio::kConsoleName, true, block, recio::kConsoleReadSize);
-  recio::consoleWriter().connect(nullFd, false);
-  testsupport::runCapturingEnd([&] { sensitivity::runDialogue(zeroTable, source); });
-  close(fd);
-}
-
-int nullDescriptor() {
-  static const int fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (fd < 0) std::abort();
-  return fd;
 }
 
 // Shows what was wrong and what the run wrote, then ends as a finding.
@@ -178,28 +160,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view tableBytes = input.substr(0, split);
   std::string_view stdinBytes = split == std::string_view::npos ? std::string_view() : input.substr(split + kSeparator.size());
 
-  resetEnteredBackground(nullDescriptor());
-
   // The table file's unit and standard input as a pipe or a file would be:
   // not a character device, so the console has separate input and output units.
   static recio::FileUnit tableUnit;
+  tableUnit.unitNumber = sensitivity::kTableUnitNumber;
+  tableUnit.name = sensitivity::kTableFileName;
   tableUnit.handle = memoryFile(tableBytes);
   tableUnit.connected = true;
-  recio::RecordSource tableSource = recio::RecordSource::forTableFile(tableUnit);
+  recio::RecordSource tableSource = recio::RecordSource::forFileUnit(tableUnit);
+  int stdoutFd = memoryFile({});
+  recio::ConsoleWriter& console = recio::consoleWriter();
+  console.connect(stdoutFd, false);
   int stdinFd = memoryFile(stdinBytes);
   static char stdinBlock[recio::kConsoleReadSize];
-  recio::RecordSource stdinSource(stdinFd, recio::kConsoleName, true, stdinBlock, recio::kConsoleReadSize);
-  int stdoutFd = memoryFile({});
-  recio::consoleWriter().connect(stdoutFd, false);
+  recio::RecordSource stdinSource(stdinFd, recio::kConsoleName, &console, stdinBlock, recio::kConsoleReadSize);
 
+  // Every run starts from the program's initial state.
   static sensitivity::SensitivityTable table;
   table = sensitivity::SensitivityTable{};
+  static sensitivity::DialogueState dialogue;
+  dialogue = sensitivity::DialogueState{};
   bool tableLoaded = false;
   testsupport::Outcome outcome = testsupport::runCapturingEnd([&] {
-    sensitivity::printBanner();
+    sensitivity::printBanner(console);
     sensitivity::loadSensitivityTable(tableSource, table);
     tableLoaded = true;
-    sensitivity::runDialogue(table, stdinSource);
+    sensitivity::runDialogue(table, dialogue, stdinSource, console);
   });
   std::string out = contentsOf(stdoutFd);
   recio::closeFileUnit(tableUnit);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "console_writer.h"
 #include "error_condition.h"
 #include "file_unit.h"
 #include "list_reader.h"
@@ -48,8 +49,8 @@ void checkFinite(const float* values, int count) {
 
 void readAsTable(const std::uint8_t* data, std::size_t size) {
   int fd = memoryFile(data, size);
-  static char block[recio::kTableReadSize];
-  recio::RecordSource source(fd, "fc_tab12.dat", false, block, recio::kTableReadSize);
+  static char block[recio::kFileReadSize];
+  recio::RecordSource source(fd, "fc_tab12.dat", nullptr, block, recio::kFileReadSize);
   static float rows[20][5];
   std::memset(rows, 0, sizeof rows);
   auto outcome = testsupport::runCapturingEnd([&] {
@@ -70,7 +71,8 @@ void readAsTable(const std::uint8_t* data, std::size_t size) {
 void readAsStandardInput(const std::uint8_t* data, std::size_t size) {
   int fd = memoryFile(data, size);
   static char block[recio::kConsoleReadSize];
-  recio::RecordSource source(fd, "CON", true, block, recio::kConsoleReadSize);
+  recio::ConsoleWriter console;
+  recio::RecordSource source(fd, "CON", &console, block, recio::kConsoleReadSize);
   float background = 0.0f;
   auto outcome = testsupport::runCapturingEnd([&] {
     recio::ListReader reader;

@@ -22,6 +22,8 @@
 #include <system_error>
 #include <vector>
 
+#include "child_process.h"
+
 #ifndef FCSENS_BINARY
 #error "FCSENS_BINARY must name the program under test"
 #endif
@@ -243,15 +245,8 @@ struct ChildPlan {
     sigprocmask(SIG_BLOCK, &ttou, nullptr);
     if (tcsetpgrp(plan.terminal, getpid()) != 0) failStart(plan, StartStage::Terminal);
   }
-  // Ignored signals would stay ignored across exec: a test process that
-  // ignores SIGPIPE must not hide a program that does not.
-  struct sigaction byDefault;
-  std::memset(&byDefault, 0, sizeof byDefault);
-  byDefault.sa_handler = SIG_DFL;
-  for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, &byDefault, nullptr);
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
+  // A test process that ignores SIGPIPE must not hide a program that does not.
+  testsupport::resetSignalsForExec();
 
   const int sources[3] = {plan.stdinFd, plan.stdoutFd, plan.stderrIsStdout ? -2 : plan.stderrFd};
   for (int target = 0; target < 3; ++target) {

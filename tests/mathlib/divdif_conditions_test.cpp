@@ -20,6 +20,11 @@
 namespace mathlib_test {
 namespace {
 
+using testsupport::ChildOutcome;
+using testsupport::kBodyReturned;
+using testsupport::kSetupFailed;
+using testsupport::runInChild;
+
 const std::string kInvalid = "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n";
 const std::string kDivideByZero =
     "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by zero\r\n";

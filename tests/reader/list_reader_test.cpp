@@ -11,10 +11,12 @@
 #include <thread>
 #include <vector>
 
-#include "input_fixture.h"
+#include "console_writer.h"
 #include "file_unit.h"
+#include "input_fixture.h"
 #include "list_reader.h"
 #include "run_end_trap.h"
+#include "write_log.h"
 
 namespace {
 
@@ -33,9 +35,11 @@ struct Reading {
 Reading readStatements(Medium medium, bool standardInput, const std::string& input, int items,
                        int statements) {
   InputFixture fixture(medium, input);
-  static char block[recio::kTableReadSize];
-  recio::RecordSource source(fixture.fd(), standardInput ? "CON" : "fc_tab12.dat", standardInput,
-                             block, standardInput ? recio::kConsoleReadSize : recio::kTableReadSize);
+  static char block[recio::kFileReadSize];
+  recio::ConsoleWriter console;
+  recio::RecordSource source(fixture.fd(), standardInput ? "CON" : "fc_tab12.dat",
+                             standardInput ? &console : nullptr, block,
+                             standardInput ? recio::kConsoleReadSize : recio::kFileReadSize);
   Reading reading;
   reading.values.assign(static_cast<std::size_t>(items * statements), kUntouched);
   recio::ListReader reader;
@@ -47,6 +51,16 @@ Reading readStatements(Medium medium, bool standardInput, const std::string& inp
     }
   });
   return reading;
+}
+
+// One list-directed read statement of one item from source.
+testsupport::Outcome readOneValue(recio::RecordSource& source, float& value) {
+  recio::ListReader reader;
+  return testsupport::runCapturingEnd([&] {
+    reader.beginRead(source);
+    reader.readReal(value);
+    reader.endRead();
+  });
 }
 
 const char* mediumName(Medium m) {
@@ -181,7 +195,8 @@ TEST(BackgroundPrompt, SlowPipeWriterDoesNotSplitAValue) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   static char block[recio::kConsoleReadSize];
-  recio::RecordSource source(fds[0], "CON", true, block, recio::kConsoleReadSize);
+  recio::ConsoleWriter console;
+  recio::RecordSource source(fds[0], "CON", &console, block, recio::kConsoleReadSize);
   ASSERT_EQ(write(fds[1], "1", 1), 1);
   std::thread writer([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -189,16 +204,58 @@ TEST(BackgroundPrompt, SlowPipeWriterDoesNotSplitAValue) {
     close(fds[1]);
   });
   float value = kUntouched;
-  recio::ListReader reader;
-  auto outcome = testsupport::runCapturingEnd([&] {
-    reader.beginRead(source);
-    reader.readReal(value);
-    reader.endRead();
-  });
+  auto outcome = readOneValue(source, value);
   writer.join();
   close(fds[0]);
   EXPECT_FALSE(outcome.ended) << outcome.stderrBytes;
   EXPECT_EQ(value, 12.0f);
+}
+
+// A read of standard input calls the read hooks of the console writer that
+// its source was given: the owed line end is paid unless the line is held,
+// and the end of the typed line closes the output line of a shared unit. A
+// file's source leaves the console alone.
+TEST(BackgroundPrompt, ReadNotifiesTheConsoleOfItsSource) {
+  struct Case {
+    const char* name;
+    bool standardInput;
+    bool afterPrompt;  // the prompt holds the line; otherwise a record leaves it open
+    std::string bytesOfRead;
+    bool lineOpenAfter;
+    bool continueLineAfter;
+  };
+  const Case cases[] = {
+      {"standard input after the prompt", true, true, "", false, false},
+      {"standard input after an open line", true, false, "\r\n", false, false},
+      {"file after the prompt", false, true, "", true, true},
+      {"file after an open line", false, false, "", true, false},
+  };
+  const std::vector<recio::FormatElement> prompt = {recio::FormatElement::recordEnd(),
+                                                    recio::FormatElement::literal(" background : "),
+                                                    recio::FormatElement::hold()};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::WriteLog log;
+    recio::ConsoleWriter console;
+    console.connect(log.fd(), true);
+    if (c.afterPrompt) {
+      console.writeFormatted(prompt);
+    } else {
+      console.writeList({recio::OutputItem::character("x")});
+    }
+    log.takeBytes();
+    InputFixture fixture(Medium::File, "5\n");
+    static char block[recio::kFileReadSize];
+    recio::RecordSource source(fixture.fd(), "CON", c.standardInput ? &console : nullptr, block,
+                               c.standardInput ? recio::kConsoleReadSize : recio::kFileReadSize);
+    float value = kUntouched;
+    auto outcome = readOneValue(source, value);
+    ASSERT_FALSE(outcome.ended) << outcome.stderrBytes;
+    EXPECT_EQ(value, 5.0f);
+    EXPECT_EQ(log.takeBytes(), c.bytesOfRead);
+    EXPECT_EQ(console.outputUnit().lineOpen, c.lineOpenAfter);
+    EXPECT_EQ(console.outputUnit().continueLine, c.continueLineAfter);
+  }
 }
 
 TEST(BackgroundPrompt, OverlongValueIsRefusedWithoutOverrun) {
@@ -323,8 +380,8 @@ TEST(TextField, PaddingCuttingAndEnd) {
   std::string longLine(100, 'L');
   std::string input = "short\n" + longLine + "\n\nA\tB\x1A" + std::string("\0", 1) + "\xff\r rest\nlast";
   InputFixture fixture(Medium::File, input);
-  static char block[recio::kTableReadSize];
-  recio::RecordSource source(fixture.fd(), "fc_tab12.dat", false, block, recio::kTableReadSize);
+  static char block[recio::kFileReadSize];
+  recio::RecordSource source(fixture.fd(), "fc_tab12.dat", nullptr, block, recio::kFileReadSize);
   char field[recio::kTextFieldWidth];
   auto text = [&] { return std::string(field, sizeof field); };
   std::vector<std::string> fields;
@@ -346,8 +403,8 @@ TEST(TextField, PaddingCuttingAndEnd) {
 
 TEST(TextField, CrOnlyLineEndsMakeOneRecord) {
   InputFixture fixture(Medium::File, "line 1\rline 2\rline 3\r");
-  static char block[recio::kTableReadSize];
-  recio::RecordSource source(fixture.fd(), "fc_tab12.dat", false, block, recio::kTableReadSize);
+  static char block[recio::kFileReadSize];
+  recio::RecordSource source(fixture.fd(), "fc_tab12.dat", nullptr, block, recio::kFileReadSize);
   char field[recio::kTextFieldWidth];
   int reads = 0;
   auto outcome = testsupport::runCapturingEnd([&] {

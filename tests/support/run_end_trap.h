@@ -1,9 +1,12 @@
-// In-process tests of code that ends the run: the run-end hook throws
-// RunEnded instead of exiting, and standard error is captured meanwhile.
+// In-process tests of code that ends the run. While a RunEndTrap lives,
+// standard error goes into a WriteLog and the run-end hook throws RunEnded
+// instead of ending the process.
 #pragma once
 
 #include <functional>
 #include <string>
+
+#include "write_log.h"
 
 namespace testsupport {
 
@@ -11,12 +14,28 @@ struct RunEnded {
   int status;
 };
 
+class RunEndTrap {
+ public:
+  RunEndTrap();
+  ~RunEndTrap();
+  RunEndTrap(const RunEndTrap&) = delete;
+  RunEndTrap& operator=(const RunEndTrap&) = delete;
+
+  // What was written on descriptor 2.
+  WriteLog& stderrLog() { return stderrLog_; }
+
+ private:
+  WriteLog stderrLog_;
+  int savedStderr_;
+};
+
 struct Outcome {
   bool ended = false;  // the run was ended by a report
+  int status = -1;     // the status it ended with
   std::string stderrBytes;
 };
 
-// Runs body with the hook installed and descriptor 2 redirected to a pipe.
+// Runs body inside a RunEndTrap and tells how it went.
 Outcome runCapturingEnd(const std::function<void()>& body);
 
 // The exact report of a condition on a unit, as the program writes it.

@@ -13,7 +13,7 @@ namespace {
 using recio::ConsoleWriter;
 using recio::FormatElement;
 using recio::OutputItem;
-using unittest::WriteLog;
+using testsupport::WriteLog;
 
 const std::vector<FormatElement> kPrompt = {
     FormatElement::recordEnd(), FormatElement::literal(" background : "), FormatElement::hold()};

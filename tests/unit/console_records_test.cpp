@@ -14,7 +14,7 @@ namespace {
 using recio::ConsoleWriter;
 using recio::FormatElement;
 using recio::OutputItem;
-using unittest::WriteLog;
+using testsupport::WriteLog;
 using Writes = std::vector<std::string>;
 
 constexpr const char* kCrLf = "\r\n";

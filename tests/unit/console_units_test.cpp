@@ -16,7 +16,7 @@ namespace {
 using recio::ConsoleWriter;
 
 TEST(ConsoleUnitsTest, ConnectDecidesHowManyUnits) {
-  unittest::WriteLog log;
+  testsupport::WriteLog log;
   ConsoleWriter writer;
   writer.connect(log.fd(), true);
   EXPECT_TRUE(writer.sharesOneUnit());

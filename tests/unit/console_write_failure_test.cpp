@@ -24,8 +24,8 @@ using recio::ConsoleWriter;
 using recio::ErrorCondition;
 using recio::FormatElement;
 using recio::OutputItem;
-using unittest::RunEnded;
-using unittest::RunEndTrap;
+using testsupport::RunEnded;
+using testsupport::RunEndTrap;
 
 // An output descriptor owned by the test.
 class Descriptor {

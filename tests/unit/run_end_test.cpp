@@ -19,8 +19,8 @@ namespace {
 
 using recio::ErrorCondition;
 using recio::StatementKind;
-using unittest::RunEnded;
-using unittest::RunEndTrap;
+using testsupport::RunEnded;
+using testsupport::RunEndTrap;
 
 std::string opening(StatementKind statement, std::string_view unit) {
   switch (statement) {
@@ -94,7 +94,7 @@ TEST(RunEndTest, ReportOfEachCondition) {
     SCOPED_TRACE(testing::Message() << c.letter << c.number << " " << opening(c.statement, c.unit));
     std::string message = c.message != nullptr
                               ? std::string(c.message)
-                              : std::string(recio::conditionInfo(c.condition).message);
+                              : std::string(recio::conditionMessage(c.condition, c.unit).view());
     EXPECT_FALSE(message.empty());
     EXPECT_EQ(message.find_first_of("\r\n"), std::string::npos);
     RunEndTrap trap;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace unittest {
+namespace testsupport {
 
 class WriteLog {
  public:
@@ -60,4 +60,4 @@ class WriteLog {
   int readEnd_ = -1;
 };
 
-}  // namespace unittest
+}  // namespace testsupport
