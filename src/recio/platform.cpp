@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace recio::platform {
@@ -101,6 +102,13 @@ OpenResult openExisting(const char* name, OpenAccess access) {
 }
 
 void closeDescriptor(int fd) { close(fd); }
+
+void discardTypedAhead(int fd) {
+  // Only the terminal's foreground process group may flush it; a background
+  // one would be stopped by SIGTTOU instead.
+  if (isatty(fd) != 1 || tcgetpgrp(fd) != getpgrp()) return;
+  tcflush(fd, TCIFLUSH);
+}
 
 void exitProcess(int status) { _exit(status); }
 

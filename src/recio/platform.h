@@ -45,6 +45,11 @@ OpenResult openExisting(const char* name, OpenAccess access);
 
 void closeDescriptor(int fd);
 
+// When fd is a terminal whose foreground this process is in, discards what
+// was typed there and not yet read, as the terminal does on Ctrl+C: lines a
+// run did not read must not reach the shell that reads the terminal next.
+void discardTypedAhead(int fd);
+
 [[noreturn]] void exitProcess(int status);
 
 }  // namespace recio::platform

@@ -81,6 +81,7 @@ void reportRuntimeError(const RuntimeError& error) {
   platform::writeAll(platform::kStandardError, bytes, static_cast<std::size_t>(length));
   runExitProcessing();
   if (runEndHook != nullptr) runEndHook(kRuntimeErrorExitStatus);
+  platform::discardTypedAhead(platform::kStandardInput);
   platform::exitProcess(kRuntimeErrorExitStatus);
 }
 

@@ -154,5 +154,40 @@ TEST(Dialogue, InvalidBackgroundEndsTheRun) {
   EXPECT_EQ(r.err, runtimeErrorReport(6103, "READ(CON)", "expected a number, found text that is not a number"));
 }
 
+// Whatever was typed at the terminal and not read when a run ends is
+// discarded with it: neither the rest of an overlong line nor lines typed
+// ahead reach the shell that reads the terminal next. The shell signals the
+// run's end, then reads one line, which must be the one typed afterwards.
+TEST(Dialogue, LinesTypedAheadNeverReachTheShell) {
+  const struct {
+    const char* name;
+    std::string typed;
+  } cases[] = {
+      {"overlong line (6407)", std::string(140, '1') + "\n" + "echo leftover\n"},
+      {"not a number (6103)", "abc\necho leftover\n"},
+      {"negative background (6201)", "-1\necho leftover\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunOptions options;
+    options.program = "/bin/sh";
+    options.arguments = {"-c", std::string(fcsensPath()) + "; echo ended; read line; echo \"after:$line\""};
+    options.table = {TableKind::RegularFile, shippedTable(), 0644};
+    options.input = {InputKind::Terminal, "", false};
+    options.output.kind = OutputKind::Terminal;
+    Session session(options);
+    ASSERT_TRUE(session.readUntil("background : ", Milliseconds(10000))) << session.output();
+    // One write: the tail is in the terminal's queue before the run reads.
+    session.send(c.typed);
+    ASSERT_TRUE(session.readUntil("ended", Milliseconds(10000))) << session.output();
+    session.send("fresh\n");
+    ASSERT_TRUE(session.readUntil("after:", Milliseconds(10000))) << session.output();
+    EXPECT_EQ(session.wait(Milliseconds(10000)), Termination::exitedWith(0));
+    const std::string& out = session.output();
+    EXPECT_NE(out.find("after:fresh\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("after:"), out.find("after:fresh")) << out;
+  }
+}
+
 }  // namespace
 }  // namespace e2e

@@ -215,6 +215,7 @@ struct RelayReport {
 // fork and exec they make system calls only.
 struct ChildPlan {
   const char* binary = FCSENS_BINARY;
+  char* const* argv = nullptr;  // null-terminated, argv[0] the binary
   const char* directory = nullptr;
   int stdinFd = -1;   // -1: closed
   int stdoutFd = -1;  // -1: closed
@@ -272,8 +273,7 @@ struct ChildPlan {
     const rlimit limit = {*plan.openFileLimit, *plan.openFileLimit};
     if (setrlimit(RLIMIT_NOFILE, &limit) != 0) failStart(plan, StartStage::Limit);
   }
-  char* const argv[] = {const_cast<char*>(plan.binary), nullptr};
-  execv(plan.binary, argv);
+  execv(plan.binary, plan.argv);
   failStart(plan, StartStage::Exec);
 }
 
@@ -359,6 +359,8 @@ std::ostream& operator<<(std::ostream& os, const FileState& s) {
   return os;
 }
 
+const char* fcsensPath() { return FCSENS_BINARY; }
+
 bool canChangeUser() { return geteuid() == 0; }
 
 std::optional<OpenDescriptor> findOpenDescriptor(pid_t pid, const std::string& path) {
@@ -422,6 +424,10 @@ void Session::start(const RunOptions& options) {
 
   ChildPlan plan;
   if (!options.program.empty()) plan.binary = options.program.c_str();
+  std::vector<char*> argv{const_cast<char*>(plan.binary)};
+  for (const std::string& argument : options.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  plan.argv = argv.data();
   plan.directory = directory_.c_str();
   plan.unprivileged = options.unprivileged;
   const bool limitAtFirstWrite = options.openFileLimit && options.openFileLimitFrom == LimitFrom::FirstOutput;

@@ -25,6 +25,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace e2e {
 
@@ -97,6 +98,8 @@ enum class LimitFrom { Exec, FirstOutput };
 struct RunOptions {
   // Another build of the program to run instead of fcsens (an absolute path).
   std::string program;
+  // The arguments after the program's name (fcsens itself takes none).
+  std::vector<std::string> arguments;
   TableSetup table;
   InputSetup input;
   OutputSetup output;
@@ -138,6 +141,9 @@ struct RunResult {
   FileState tableBefore;
   FileState tableAfter;
 };
+
+// The absolute path of the fcsens build under test.
+const char* fcsensPath();
 
 // True when the test process may run the program under another uid.
 bool canChangeUser();
