@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "parallel_tasks.h"
@@ -35,6 +37,9 @@ TEST(ParallelTasks, PassesTheFirstFailureOn) {
                         [&](std::size_t i) {
                           ++started;
                           if (i == 3) throw std::length_error("task 3");
+                          // Slow enough that the failure stops the pool
+                          // before another worker runs out of tasks.
+                          if (i > 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
                         },
                         {}),
                std::length_error);
