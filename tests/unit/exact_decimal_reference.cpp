@@ -47,28 +47,17 @@ std::string withoutTrailingZeros(std::string digits) {
   return digits;
 }
 
-}  // namespace
-
-ReferenceDigits referenceDigits(float value) {
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-  const std::uint32_t biased = (bits >> 23) & 0xFFu;
-  const std::uint32_t fraction = bits & 0x7FFFFFu;
+// The digits of a finite value, |value| = significand x 2^binaryExponent exactly.
+ReferenceDigits exactDigits(bool negative, std::uint64_t significand, long binaryExponent) {
   ReferenceDigits r;
-  if (biased == 0xFFu) {
-    r.finite = false;
-    r.digits = fraction == 0 ? "1#INF" : bits == 0xFFC00000u ? "1#IND" : "1#QNAN";
-    return r;
-  }
-  if (biased == 0 && fraction == 0) {
+  if (significand == 0) {
     r.digits = "0";
     return r;
   }
-  r.negative = (bits >> 31) != 0;
-  // |value| = significand * 2^binaryExponent exactly.
-  const std::uint32_t significand = biased == 0 ? fraction : fraction | 0x800000u;
-  const int binaryExponent = (biased == 0 ? 1 : static_cast<int>(biased)) - 127 - 23;
+  r.negative = negative;
   // |value| = scaled * 10^-fractionDigits exactly.
-  mpz_class scaled = significand;
+  mpz_class scaled;
+  mpz_import(scaled.get_mpz_t(), 1, 1, sizeof significand, 0, 0, &significand);
   long fractionDigits = 0;
   if (binaryExponent >= 0) {
     scaled <<= static_cast<unsigned long>(binaryExponent);
@@ -86,6 +75,42 @@ ReferenceDigits referenceDigits(float value) {
   r.halfwayAt17 = rounded.halfway;
   r.halfwayAt7 = r.digits.size() == 8 && r.digits.back() == '5';
   return r;
+}
+
+const char* nonFiniteMarker(bool infinite, bool indefinite) {
+  return infinite ? "1#INF" : indefinite ? "1#IND" : "1#QNAN";
+}
+
+}  // namespace
+
+ReferenceDigits referenceDigits(float value) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+  const std::uint32_t biased = (bits >> 23) & 0xFFu;
+  const std::uint32_t fraction = bits & 0x7FFFFFu;
+  if (biased == 0xFFu) {
+    ReferenceDigits r;
+    r.finite = false;
+    r.digits = nonFiniteMarker(fraction == 0, bits == 0xFFC00000u);
+    return r;
+  }
+  const std::uint32_t significand = biased == 0 ? fraction : fraction | 0x800000u;
+  const int binaryExponent = (biased == 0 ? 1 : static_cast<int>(biased)) - 127 - 23;
+  return exactDigits((bits >> 31) != 0, significand, binaryExponent);
+}
+
+ReferenceDigits referenceDigits(double value) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+  const std::uint64_t biased = (bits >> 52) & 0x7FFu;
+  const std::uint64_t fraction = bits & 0xFFFFFFFFFFFFFu;
+  if (biased == 0x7FFu) {
+    ReferenceDigits r;
+    r.finite = false;
+    r.digits = nonFiniteMarker(fraction == 0, bits == 0xFFF8000000000000u);
+    return r;
+  }
+  const std::uint64_t significand = biased == 0 ? fraction : fraction | 0x10000000000000u;
+  const long binaryExponent = (biased == 0 ? 1 : static_cast<long>(biased)) - 1023 - 52;
+  return exactDigits((bits >> 63) != 0, significand, binaryExponent);
 }
 
 std::vector<float> tiesAtDigit17() {

@@ -18,6 +18,7 @@ struct ReferenceDigits {
 };
 
 ReferenceDigits referenceDigits(float value);
+ReferenceDigits referenceDigits(double value);
 
 // Positive floats whose exact decimal expansion is a tie at the 17th
 // significant digit: odd m x 2^-k with m x 5^k of exactly 18 digits, up to

@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <iomanip>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "exact_decimal.h"
 #include "exact_decimal_reference.h"
 #include "real_field.h"
 
@@ -62,6 +64,40 @@ std::vector<float> sampleValues() {
   std::mt19937 random(20240611u);
   for (int i = 0; i < kRandomSamples; ++i) values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random())));
   std::size_t count = values.size();
+  for (std::size_t i = 0; i < count; ++i) values.push_back(-values[i]);
+  return values;
+}
+
+// Doubles: every binary exponent with the powers of two, the smallest and the
+// largest odd significands and a random one; ties at the 17th digit (odd
+// m x 2^-k with m x 5^k of exactly 18 digits); random values near 1, where the
+// integer path holds; and random bit patterns, mostly far from 1, where the
+// library takes over.
+std::vector<double> doubleSampleValues() {
+  constexpr std::uint64_t kFraction = (std::uint64_t{1} << 52) - 1;
+  std::mt19937_64 random(20240612u);
+  std::vector<double> values;
+  for (std::uint64_t biased = 0; biased < 0x7FF; ++biased) {
+    for (std::uint64_t fraction : {std::uint64_t{0}, std::uint64_t{1}, kFraction, random() & kFraction}) {
+      values.push_back(std::bit_cast<double>(biased << 52 | fraction));
+    }
+  }
+  std::uint64_t fiveToK = 1;
+  for (int k = 1; k <= 27; ++k) {
+    fiveToK *= 5;
+    const std::uint64_t low = (100000000000000000u + fiveToK - 1) / fiveToK;
+    const std::uint64_t high = std::min(999999999999999999u / fiveToK, kFraction * 2 + 1);
+    for (int i = 0; i <= 20 && low <= high; ++i) {
+      const std::uint64_t m = (low + (high - low) / 20 * static_cast<std::uint64_t>(i)) | 1;
+      if (m <= high) values.push_back(std::ldexp(static_cast<double>(m), -k));
+    }
+  }
+  for (int i = 0; i < 100000; ++i) {
+    const std::uint64_t biased = 1023 - 140 + random() % 268;
+    values.push_back(std::bit_cast<double>(biased << 52 | (random() & kFraction)));
+  }
+  for (int i = 0; i < 50000; ++i) values.push_back(std::bit_cast<double>(random()));
+  const std::size_t count = values.size();
   for (std::size_t i = 0; i < count; ++i) values.push_back(-values[i]);
   return values;
 }
@@ -122,6 +158,54 @@ TEST(RealFieldPropertyTest, MatchesExactReference) {
   // The sample must hold the cases that tell the rounding rules apart.
   EXPECT_GE(halfwayAt17, 200);
   EXPECT_GE(halfwayAt7, 200);
+}
+
+TEST(RealFieldPropertyTest, DoublesMatchExactReference) {
+  const std::vector<double> values = doubleSampleValues();
+  int mismatches = 0;
+  int halfwayAt17 = 0;
+  for (double v : values) {
+    const unittest::ReferenceDigits expected = referenceDigits(v);
+    halfwayAt17 += expected.halfwayAt17 ? 1 : 0;
+    const recio::DecimalDigits digits = recio::toDecimalDigits(v);
+    if (digits.finite == expected.finite && digits.digits == expected.digits &&
+        digits.length == static_cast<int>(expected.digits.size()) && digits.negative == expected.negative &&
+        (!expected.finite || digits.exponent == expected.exponent)) {
+      continue;
+    }
+    if (++mismatches <= 20) {
+      ADD_FAILURE() << "bits 0x" << std::hex << std::bit_cast<std::uint64_t>(v) << std::dec << " ("
+                    << std::setprecision(17) << v << "): digits " << digits.digits << " E"
+                    << digits.exponent << ", expected " << expected.digits << " E" << expected.exponent;
+    }
+  }
+  EXPECT_EQ(mismatches, 0) << "of " << values.size() << " values";
+  EXPECT_GE(halfwayAt17, 400);
+}
+
+// The exhaustive check of the printed field would pass through the library
+// fallback too; every binary exponent of a Real must take the integer path.
+TEST(RealFieldPropertyTest, EveryRealTakesTheIntegerPath) {
+  int missing = 0;
+  for (std::uint32_t biased = 0; biased < 0xFF; ++biased) {
+    for (std::uint32_t fraction : {0u, 1u, 0x400000u, 0x7FFFFFu}) {
+      const float v = std::bit_cast<float>(biased << 23 | fraction);
+      if (v == 0.0f) continue;
+      const std::uint64_t significand = biased == 0 ? fraction : fraction | 0x800000u;
+      const int exponent = (biased == 0 ? 1 : static_cast<int>(biased)) - 150;
+      const std::optional<recio::SeventeenDigits> exact = recio::exactSeventeenDigits(significand, exponent);
+      if (!exact) {
+        if (++missing <= 20) ADD_FAILURE() << describe(v) << " left the integer path";
+        continue;
+      }
+      const unittest::ReferenceDigits expected = referenceDigits(v);
+      std::string digits = std::to_string(exact->digits);
+      while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+      EXPECT_EQ(digits, expected.digits) << describe(v);
+      EXPECT_EQ(exact->exponent, expected.exponent) << describe(v);
+    }
+  }
+  EXPECT_EQ(missing, 0);
 }
 
 }  // namespace

@@ -114,6 +114,10 @@ TEST(RealFieldTest, DecimalDigits) {
       // 0.009537696838378906 25 exactly: a tie at the 17th digit, rounded up.
       {10001.0 / 1048576.0, false, -2, "95376968383789063"},
       {static_cast<double>(1.4e-45f), false, -44, "14012984643248171"},
+      // Doubles that are no Real: inside the integer path's range and far beyond it.
+      {0.1, false, 0, "10000000000000001"},
+      {-1e300, true, 301, "10000000000000001"},
+      {5e-324, false, -323, "49406564584124654"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "value " << c.value);
