@@ -4,22 +4,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <numeric>
 #include <vector>
 
 #include "construction.h"
-#include "output_formats.h"
 #include "sensitivities.h"
+#include "test_conventions.h"
 #include "worker_threads.h"
 
 namespace fctable {
 namespace {
 
-Conventions plain() {
-  Conventions conventions;
-  conventions.nonIncreasing = false;
-  conventions.roundLimits = false;
-  return conventions;
+using testing::plainConventions;
+
+// "[lower, upper]" with two decimals, as the paper prints an interval.
+std::string printedInterval(const MuInterval& interval) {
+  char text[64];
+  std::snprintf(text, sizeof text, "[%.2f, %.2f]", interval.lower, interval.upper);
+  return text;
 }
 
 struct PaperInterval {
@@ -52,14 +56,14 @@ TEST(CountLimits, MatchThePapersIntervals) {
   for (const PaperInterval& paper : kPaperIntervals) {
     const MuInterval interval = countLimits(paper.count, paper.background, paper.cl, Conventions{},
                                             onWorkerThreads(2));
-    EXPECT_EQ(formatInterval(interval, 2), std::string(paper.interval) + "\n")
+    EXPECT_EQ(printedInterval(interval), paper.interval)
         << "n = " << paper.count << ", b = " << paper.background << ", CL " << paper.cl;
   }
 }
 
 TEST(CountLimits, ConventionARaisesTheZeroCountLimitAtB3) {
-  const MuInterval raw = countLimits(0, 3.0, 0.90, plain(), onWorkerThreads(2));
-  EXPECT_EQ(formatInterval(raw, 2), "[0.00, 0.95]\n");
+  const MuInterval raw = countLimits(0, 3.0, 0.90, plainConventions(), onWorkerThreads(2));
+  EXPECT_EQ(printedInterval(raw), "[0.00, 0.95]");
 }
 
 // Each limit is refined to far below the scan step: the region changes right
@@ -111,7 +115,7 @@ TEST(CountLimits, UpperLimitIsTheEndOfTheLastAcceptedStretch) {
     const double upper = upperLimits(regions, c.cl, c.n, 0.005)[static_cast<std::size_t>(c.n)];
     EXPECT_GT(upper, c.upperAbove) << "b = " << c.b;
     EXPECT_LT(upper, c.upperBelow) << "b = " << c.b;
-    EXPECT_EQ(countLimits(c.n, c.b, c.cl, plain()).upper, upper) << "b = " << c.b;
+    EXPECT_EQ(countLimits(c.n, c.b, c.cl, plainConventions()).upper, upper) << "b = " << c.b;
   }
 }
 
@@ -207,7 +211,7 @@ TEST(ConventionA, UpperLimitIsTheLargestOverTheNextUnitOfBackground) {
   for (const auto [n, expectRaised] : cases) {
     std::vector<double> plainLimits;  // at b = 2, 2.25, ..., 6
     for (int k = 0; k <= 16; ++k) {
-      plainLimits.push_back(countLimits(n, 2.0 + 0.25 * k, 0.9, plain()).upper);
+      plainLimits.push_back(countLimits(n, 2.0 + 0.25 * k, 0.9, plainConventions()).upper);
     }
     bool raised = false;
     for (std::size_t k = 0; k <= 12; ++k) {
@@ -226,7 +230,7 @@ TEST(ConventionA, UpperLimitIsTheLargestOverTheNextUnitOfBackground) {
 
 // The sensitivity with convention A averages those largest limits.
 TEST(ConventionA, SensitivityAveragesTheLargestLimits) {
-  SensitivityRequest request{{2.0, 3.0}, {0.9}, plain()};
+  SensitivityRequest request{{2.0, 3.0}, {0.9}, plainConventions()};
   request.conventions.nonIncreasing = true;
   request.conventions.backgroundStep = 0.25;
   const SensitivityGrid table = computeSensitivities(request, onWorkerThreads(2));
@@ -250,12 +254,12 @@ TEST(ConventionA, SensitivityAveragesTheLargestLimits) {
 // Convention B: each limit is rounded before it is weighted. At b = 0 the
 // only count is 0, so the sensitivity is its limit, rounded or not.
 TEST(ConventionB, RoundsEachLimitBeforeAveraging) {
-  SensitivityRequest request{{0.0, 2.0, 6.0}, {0.6827, 0.9}, plain()};
+  SensitivityRequest request{{0.0, 2.0, 6.0}, {0.6827, 0.9}, plainConventions()};
   const SensitivityGrid unrounded = computeSensitivities(request, onWorkerThreads(2));
   request.conventions.roundLimits = true;
   const SensitivityGrid rounded = computeSensitivities(request, onWorkerThreads(2));
   for (std::size_t j = 0; j < 2; ++j) {
-    const double limit = countLimits(0, 0.0, request.levels[j], plain()).upper;
+    const double limit = countLimits(0, 0.0, request.levels[j], plainConventions()).upper;
     EXPECT_EQ(unrounded.values[0][j], limit);
     EXPECT_EQ(rounded.values[0][j], std::nearbyint(limit * 100.0) / 100.0);
     for (std::size_t i = 1; i < 3; ++i) {
@@ -267,7 +271,7 @@ TEST(ConventionB, RoundsEachLimitBeforeAveraging) {
 
 TEST(Sensitivities, GrowWithTheConfidenceLevel) {
   const SensitivityRequest request{{0.0, 1.0, 4.0, 20.0}, {0.3, 0.5, 0.6827, 0.9, 0.95, 0.99, 0.999},
-                                   plain()};
+                                   plainConventions()};
   const SensitivityGrid table = computeSensitivities(request, onWorkerThreads(2));
   for (const auto& row : table.values) {
     for (std::size_t j = 1; j < row.size(); ++j) EXPECT_GT(row[j], row[j - 1]);

@@ -1,13 +1,18 @@
-// The output file: replaced only by a result, removed again when a run that
-// created it fails.
+// The output file: replaced atomically, only by a complete result; a run
+// that fails, whenever it fails, leaves it as it was and nothing beside it.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "output_file.h"
 #include "table_files.h"
@@ -15,59 +20,153 @@
 namespace fctable {
 namespace {
 
-bool exists(const std::string& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0;
-}
+class OutputFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = ::testing::TempDir() + "fctable-output-file-" + std::to_string(::getpid());
+    std::filesystem::remove_all(directory_);
+    std::filesystem::create_directory(directory_);
+  }
+  void TearDown() override { std::filesystem::remove_all(directory_); }
+
+  std::string path(const std::string& name) const { return directory_ + "/" + name; }
+
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string directory_;
+};
 
 void putFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-TEST(OutputFile, ReplacesTheFileOnlyWithAResult) {
-  const std::string path = ::testing::TempDir() + "fctable-output-" + std::to_string(::getpid());
-  const std::string old = "an older table, longer than what replaces it\n";
-
-  // Opened, then the run fails before it writes: the file is as it was.
-  putFile(path, old);
-  { const OutputFile output(path); }
-  EXPECT_EQ(testing::fileBytes(path), old);
-
-  // Written and closed: the new bytes only, none of the longer old ones.
-  {
-    OutputFile output(path);
-    output.write("new\n");
-    output.close();
-  }
-  EXPECT_EQ(testing::fileBytes(path), "new\n");
-
-  // A file the run created is gone again when the run fails, written or not.
-  std::remove(path.c_str());
-  { const OutputFile output(path); }
-  EXPECT_FALSE(exists(path));
-  {
-    OutputFile output(path);
-    output.write("partial");
-  }
-  EXPECT_FALSE(exists(path));
-
-  // ... and stays when it succeeds.
-  {
-    OutputFile output(path);
-    output.write("done\n");
-    output.close();
-  }
-  EXPECT_EQ(testing::fileBytes(path), "done\n");
-  std::remove(path.c_str());
+// A whole result written through an OutputFile.
+void writeResult(const std::string& path, const std::string& text) {
+  OutputFile output(path);
+  output.write(text);
+  output.close();
 }
 
-TEST(OutputFile, ReportsWhatFailedAndWhere) {
+TEST_F(OutputFileTest, ReplacesTheFileOnlyWithACompleteResult) {
+  const std::string file = path("table.dat");
+  const std::string old = "an older table, longer than what replaces it\n";
+  putFile(file, old);
+
+  // Opened, written, then the run fails before close: the file is as it
+  // was, and the temporary file is gone.
+  {
+    OutputFile output(file);
+    output.write("partial");
+    EXPECT_EQ(testing::fileBytes(file), old);
+    EXPECT_EQ(files().size(), 2U);  // the file and the temporary one
+  }
+  EXPECT_EQ(testing::fileBytes(file), old);
+  EXPECT_EQ(files(), std::vector<std::string>{"table.dat"});
+
+  // Closed: the new bytes only, none of the longer old ones.
+  writeResult(file, "new\n");
+  EXPECT_EQ(testing::fileBytes(file), "new\n");
+  EXPECT_EQ(files(), std::vector<std::string>{"table.dat"});
+
+  // A file the run would create does not appear when it fails ...
+  const std::string created = path("created.dat");
+  {
+    OutputFile output(created);
+    output.write("partial");
+  }
+  EXPECT_FALSE(std::filesystem::exists(created));
+  // ... and does when it succeeds.
+  writeResult(created, "done\n");
+  EXPECT_EQ(testing::fileBytes(created), "done\n");
+}
+
+// The new file keeps the permissions of the one it replaces; a new one gets
+// those the umask allows; a symbolic link is followed and stays a link.
+TEST_F(OutputFileTest, KeepsPermissionsAndLinks) {
+  const std::string file = path("kept.dat");
+  putFile(file, "old\n");
+  ::chmod(file.c_str(), 0604);
+  writeResult(file, "new\n");
+  struct stat status {};
+  ASSERT_EQ(::stat(file.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0604U);
+
+  const mode_t mask = ::umask(027);
+  {
+    OutputFile output(path("fresh.dat"));
+    output.write("x");
+    output.close();
+  }
+  ::umask(mask);
+  ASSERT_EQ(::stat(path("fresh.dat").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0640U);
+
+  const std::string link = path("link.dat");
+  ASSERT_EQ(::symlink("kept.dat", link.c_str()), 0);
+  writeResult(link, "through the link\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(testing::fileBytes(file), "through the link\n");
+
+  const std::string dangling = path("dangling.dat");
+  ASSERT_EQ(::symlink("target.dat", dangling.c_str()), 0);
+  writeResult(dangling, "made\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+  EXPECT_EQ(testing::fileBytes(path("target.dat")), "made\n");
+}
+
+// A write beyond the file size limit fails half-way (a full disk fails
+// the same way): reported, and the file is untouched. Run in a child,
+// whose limit does not bind the tests.
+TEST_F(OutputFileTest, WriteThatFailsHalfWayLeavesTheFile) {
+  const std::string file = path("limited.dat");
+  const std::string old(1000, 'o');
+  putFile(file, old);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      OutputFile output(file);
+      output.write(std::string(3000, 'a'));
+      output.write(std::string(3000, 'b'));
+      output.close();
+    } catch (const OutputError& error) {
+      const std::string expected = "cannot write " + file + ": File too large";
+      ::_exit(error.what() == expected ? 0 : 3);
+    }
+    ::_exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "3: another message, 4: no failure";
+  EXPECT_EQ(testing::fileBytes(file), old);
+  EXPECT_EQ(files(), std::vector<std::string>{"limited.dat"});
+}
+
+TEST_F(OutputFileTest, ReportsWhatFailedAndWhere) {
   try {
     const OutputFile output(std::string("/nonexistent-dir/table.dat"));
     ADD_FAILURE() << "opened a file in a missing directory";
   } catch (const OutputError& error) {
     EXPECT_STREQ(error.what(), "cannot open /nonexistent-dir/table.dat: No such file or directory");
   }
+  try {
+    const OutputFile output(directory_);
+    ADD_FAILURE() << "opened a directory";
+  } catch (const OutputError& error) {
+    EXPECT_EQ(error.what(), "cannot open " + directory_ + ": Is a directory");
+  }
+  // A device is written in place.
   OutputFile full(std::string("/dev/full"));
   try {
     full.write("x");
@@ -75,6 +174,10 @@ TEST(OutputFile, ReportsWhatFailedAndWhere) {
   } catch (const OutputError& error) {
     EXPECT_STREQ(error.what(), "cannot write /dev/full: No space left on device");
   }
+  OutputFile null(std::string("/dev/null"));
+  null.write("x");
+  null.close();
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The progress indication: only on a terminal, only after the delay, and
-// erased at the end, also when the work ends in an error.
+// The progress indication: only on a terminal, only after the delay, with
+// the time left once it can be estimated, and erased at the end, also when
+// the work ends in an error.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -46,7 +47,16 @@ std::string terminalErrorOf(const std::function<void()>& body) {
   return written;
 }
 
-TEST(ProgressMeter, ShowsThePercentageAndErasesIt) {
+// A clock the test moves by hand.
+struct FakeClock {
+  std::chrono::steady_clock::time_point now{};
+  void advance(std::chrono::seconds by) { now += by; }
+  ProgressClock clock() {
+    return [this] { return now; };
+  }
+};
+
+TEST(ProgressMeter, ShowsThePercentageAndTheTimeLeftAndErasesThem) {
   const struct {
     const char* what;
     std::chrono::milliseconds delay;
@@ -55,21 +65,39 @@ TEST(ProgressMeter, ShowsThePercentageAndErasesIt) {
   } cases[] = {
       {"work that ends before the delay", std::chrono::hours(1), true, ""},
       {"work that runs past it", std::chrono::milliseconds(0), true,
-       "\rfc-table: 25% done\rfc-table: 50% done\r\033[K"},
+       "\rfc-table: 1% done\033[K"
+       "\rfc-table: 25% done, about 3 s left\033[K"
+       "\rfc-table: 50% done, about 2 s left\033[K\r\033[K"},
       {"work that ends in an error", std::chrono::milliseconds(0), false,
-       "\rfc-table: 25% done\rfc-table: 50% done\r\033[K"},
+       "\rfc-table: 1% done\033[K"
+       "\rfc-table: 25% done, about 3 s left\033[K"
+       "\rfc-table: 50% done, about 2 s left\033[K\r\033[K"},
   };
   for (const auto& c : cases) {
     const std::string written = terminalErrorOf([&c] {
-      const ProgressObserver observer = terminalProgress(c.delay);
+      FakeClock time;
+      const ProgressObserver observer = terminalProgress(c.delay, time.clock());
       ASSERT_TRUE(observer);
-      observer(1, 4);
-      observer(1, 4);  // the same percentage is not written again
-      observer(2, 4);
-      if (c.finished) observer(4, 4);
+      observer(1, 100);  // 1%: too early to tell the time left
+      time.advance(std::chrono::seconds(1));
+      observer(25, 100);
+      observer(25, 100);  // the same line is not written again
+      time.advance(std::chrono::seconds(1));
+      observer(50, 100);
+      if (c.finished) observer(100, 100);
     });
     EXPECT_EQ(written, c.expected) << c.what;
   }
+}
+
+TEST(ProgressMeter, TimeLeftInSecondsMinutesOrHours) {
+  const struct {
+    long long seconds;
+    const char* text;
+  } cases[] = {{0, "about 0 s left"},          {59, "about 59 s left"},
+               {60, "about 1 min 0 s left"},   {3599, "about 59 min 59 s left"},
+               {3600, "about 1 h 0 min left"}, {7325, "about 2 h 2 min left"}};
+  for (const auto& c : cases) EXPECT_EQ(timeLeftText(std::chrono::seconds(c.seconds)), c.text);
 }
 
 }  // namespace

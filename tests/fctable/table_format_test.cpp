@@ -1,14 +1,16 @@
-// The text of the table file, CSV, JSON and interval outputs.
+// The text of the calculator's table file.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "calculator_layout.h"
-#include "output_formats.h"
 #include "table_writer.h"
+#include "test_conventions.h"
 
 namespace fctable {
 namespace {
+
+using testing::plainConventions;
 
 SensitivityGrid paperRows() {
   SensitivityGrid table;
@@ -29,13 +31,6 @@ std::vector<std::string> lines(const std::string& text) {
   }
   EXPECT_EQ(start, text.size()) << "text does not end in a newline";
   return result;
-}
-
-Conventions plainConventions() {
-  Conventions conventions;
-  conventions.nonIncreasing = false;
-  conventions.roundLimits = false;
-  return conventions;
 }
 
 // 8 header lines of at most 72 characters, then a row per background, for
@@ -81,27 +76,6 @@ TEST(CalculatorTable, RefusesOtherLevels) {
   SensitivityGrid table = paperRows();
   table.levels[0] = 0.68;
   EXPECT_THROW(formatCalculatorTable(table, Conventions{}), std::invalid_argument);
-}
-
-TEST(OtherFormats, CsvAndJsonCarryEveryValue) {
-  const SensitivityGrid table{{0.0, 2.5}, {0.9, 0.5}, {{2.44, 0.7}, {4.19837, 1.5}}};
-  EXPECT_EQ(formatCsv(table, 3), "b,0.9,0.5\n0,2.440,0.700\n2.5,4.198,1.500\n");
-  EXPECT_EQ(formatJson(table, plainConventions(), 2),
-            "{\n"
-            "  \"conventions\": {\"non_increasing\": false, \"background_step\": 0.002, "
-            "\"round_limits\": false, \"mu_step\": 0.005},\n"
-            "  \"levels\": [0.9, 0.5],\n"
-            "  \"rows\": [\n"
-            "    {\"b\": 0, \"limits\": [2.44, 0.70]},\n"
-            "    {\"b\": 2.5, \"limits\": [4.20, 1.50]}\n"
-            "  ]\n"
-            "}\n");
-}
-
-TEST(OtherFormats, IntervalWithChosenDecimals) {
-  EXPECT_EQ(formatInterval({0.0, 1.0755}, 2), "[0.00, 1.08]\n");
-  EXPECT_EQ(formatInterval({2.63264, 13.500466}, 4), "[2.6326, 13.5005]\n");
-  EXPECT_EQ(formatInterval({0.5, 2.5}, 0), "[0, 2]\n");
 }
 
 }  // namespace

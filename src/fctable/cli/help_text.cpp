@@ -1,58 +1,198 @@
-// The text of fc-table --help.
+// The text of fc-table --help and of each command's --help.
 #include "help_text.h"
 
+#include <string_view>
+
+#include "option_table.h"
+
 namespace fctable {
+namespace {
 
-std::string usageText() {
-  return R"(Usage: fc-table [OPTION]...
-Computes Feldman-Cousins average upper limits (sensitivities) for a Poisson
-count with known background b and no true signal, from the construction of
-G.J. Feldman and R.D. Cousins, PRD 57(1998)3873. Without options it writes
-the paper's Table XII in the layout of the calculator's fc_tab12.dat.
+// Descriptions start in this column.
+constexpr std::size_t kDescriptionColumn = 26;
 
-Output:
-  -o, --output FILE      write to FILE instead of standard output
-      --format FORMAT    table (the calculator's layout, the default), csv
-                         or json
-      --digits N         decimals of csv, json and --limits output
-                         (default 2); a table always has two
-Table:
-      --backgrounds LIST backgrounds, comma-separated values and
-                         FIRST:LAST:STEP ranges, 0 to 1000
-                         (default 0:4:0.5,5:15:1, Table XII's)
-      --cl LIST          confidence levels in (0, 1)
-                         (default 0.6827,0.90,0.95,0.99)
-                         A table needs 20 increasing backgrounds and the
-                         four default levels.
-One interval:
-      --limits           print [lower, upper] of mu for one count
-      --n N              the observed count
-      --b B              the background
-      --cl C             one confidence level
-Accuracy of the calculator:
-      --accuracy         compare the calculator's interpolation of its table
-                         (the one fc-table writes by default) with the
-                         values computed, under the conventions chosen, at
-                         each background of --backgrounds (default
-                         0:15:0.01,15.1:100:0.1): the largest absolute and
-                         relative difference per level, over b <= 15 and
-                         b > 15, and where
-Construction:
-      --no-monotone      convention A off: UL(n; b) is not replaced by the
-                         largest UL(n; b') over b' in [b, b+1]
-      --b-step STEP      the b' step of convention A (default 0.002,
-                         0.0001 to 1)
-      --no-round         convention B off: UL(n; b) is not rounded to two
-                         decimals before averaging
-      --plain            both conventions off
-      --mu-step STEP     scan step in mu before bisection (default 0.005,
-                         at most 0.005)
-  -j, --threads N        worker threads (default: one per core)
-  -h, --help             show this help and exit
+struct CommandText {
+  const char* usage;
+  const char* summary;      // one line, for the list of commands
+  const char* description;  // a paragraph
+  const char* examples;
+};
 
-Exit status: 0 on success, 1 if the result cannot be computed or written,
-2 on misuse (a message says why).
-)";
+const CommandText& textOf(Command command) {
+  static const CommandText kTable{
+      "fc-table [table] [OPTION]...",
+      "the calculator's table file, fc_tab12.dat (the default command)",
+      "Writes the calculator's table file: the average upper limits (sensitivities)\n"
+      "at 68.27%, 90%, 95% and 99% for 20 backgrounds, in the layout of\n"
+      "fc_tab12.dat. Without options it is the paper's Table XII, the shipped file\n"
+      "byte for byte. The command name may be left out: fc-table -o fc_tab12.dat.\n",
+      "  fc-table -o fc_tab12.dat\n"
+      "  fc-table table --backgrounds 0:9:0.5,10 --no-round -o my_tab.dat\n"};
+  static const CommandText kSensitivity{
+      "fc-table sensitivity --b LIST [--cl LIST] [OPTION]...",
+      "average upper limits for any backgrounds and levels",
+      "Average upper limits of the signal mean mu (sensitivities) for a Poisson\n"
+      "count with known background b and no true signal: the sum over n of\n"
+      "P(n; b) UL(n; b), at each background and confidence level.\n",
+      "  fc-table sensitivity --b 2.2 --cl 90%\n"
+      "  fc-table sensitivity --b 0:20:0.5 --cl 90,95 --format csv -o sens.csv\n"
+      "  fc-table sensitivity --b 0:15:0.25 --cl 90% --plot sensitivity.svg\n"};
+  static const CommandText kInterval{
+      "fc-table interval --n LIST --b LIST [--cl LIST] [OPTION]...",
+      "intervals [lower, upper] of mu for observed counts",
+      "Feldman-Cousins confidence intervals [lower, upper] of the signal mean mu\n"
+      "for each observed count n, background b and confidence level, in a table\n"
+      "like the paper's (rows n, columns b). Where the mu whose acceptance region\n"
+      "holds n have gaps, the output says so and lists every stretch of them.\n",
+      "  fc-table interval --n 0:20 --b 3 --cl 90%\n"
+      "  fc-table interval --n 0:10 --b 0:5:0.5 --format csv\n"
+      "  fc-table interval --n 0 --b 3.5 --cl 90 --no-monotone\n"
+      "  fc-table interval --n 0:15 --b 3 --plot intervals.svg\n"};
+  static const CommandText kBelt{
+      "fc-table belt --b B --cl C [--mu LIST] [OPTION]...",
+      "acceptance regions [n1, n2] of each mu: the confidence belt",
+      "The acceptance region [n1, n2] of each signal mean mu, with its probability:\n"
+      "the counts of largest likelihood ratio R = P(n|mu+b) / P(n|max(0, n-b)+b),\n"
+      "added until their probability reaches the confidence level. The regions are\n"
+      "the construction itself: conventions A and B do not apply to them.\n",
+      "  fc-table belt --b 3 --cl 90% --mu 0.5,2,5\n"
+      "  fc-table belt --b 3 --cl 90% --mu 0:15:0.25 --plot belt.svg\n"};
+  static const CommandText kCoverage{
+      "fc-table coverage --b B --cl C [--mu LIST] [OPTION]...",
+      "exact coverage of the intervals at each true mu, and its minimum",
+      "The exact coverage of the intervals at each true mu: the sum of P(n | mu + b)\n"
+      "over the counts n whose interval [lower, upper] holds mu, the intervals being\n"
+      "those fc-table interval gives under the same conventions. No Monte Carlo:\n"
+      "counts are summed until the Poisson tail is below 1e-12. Also the lowest\n"
+      "coverage over the whole range of --mu, and where it lies: the coverage jumps\n"
+      "where an interval begins or ends, so the lowest value is often a limit,\n"
+      "approached from one side of such a mu.\n",
+      "  fc-table coverage --b 3 --cl 90%\n"
+      "  fc-table coverage --b 3 --cl 90% --mu 0:10:0.01 --plot coverage.svg\n"};
+  static const CommandText kAccuracy{
+      "fc-table accuracy [--table FILE] [OPTION]...",
+      "the calculator's interpolation against computed values",
+      "Compares the calculator's interpolation of a table file (bit for bit as the\n"
+      "calculator computes it; the shipped table, or your own with --table) with\n"
+      "the average upper limits computed at each background under the conventions\n"
+      "chosen: the largest absolute and relative difference per level, over\n"
+      "b <= 15 and b > 15, and where.\n",
+      "  fc-table accuracy\n"
+      "  fc-table accuracy --table my_tab.dat --b 0:20:0.05\n"};
+  switch (command) {
+    case Command::Table:
+      return kTable;
+    case Command::Sensitivity:
+      return kSensitivity;
+    case Command::Interval:
+      return kInterval;
+    case Command::Belt:
+      return kBelt;
+    case Command::Coverage:
+      return kCoverage;
+    case Command::Accuracy:
+      break;
+  }
+  return kAccuracy;
+}
+
+constexpr std::string_view kLists =
+    "LIST: comma-separated numbers and ranges FIRST:LAST[:STEP] (step 1 when left\n"
+    "out), e.g. 0:4:0.5,5:15; each value at most once.\n";
+constexpr std::string_view kLevels =
+    "A confidence level is 0.9, 90% or 90 (a number above 1 is a percentage).\n";
+
+constexpr std::string_view kExitStatus =
+    "Exit status: 0 on success, 1 if the result cannot be computed or written,\n"
+    "2 on misuse (one line on standard error says what to type instead).\n";
+
+// "  -o, --output FILE" and the description, its later lines indented.
+std::string optionLines(const OptionSpec& spec) {
+  std::string shortNames;
+  std::string longNames;
+  for (const std::string_view name : optionNames(spec)) {
+    std::string& into = name.starts_with("--") ? longNames : shortNames;
+    into += (into.empty() ? "" : ", ") + std::string(name);
+  }
+  const char* value = spec.value;
+  std::string_view help = spec.help;
+  std::string line = shortNames.empty() ? "      " : "  " + shortNames + ", ";
+  line += longNames;
+  if (value) line += " " + std::string(value);
+  std::string text;
+  bool first = true;
+  for (;;) {
+    const std::size_t end = help.find('\n');
+    const std::string_view part = help.substr(0, end);
+    if (first && line.size() + 2 <= kDescriptionColumn) {
+      line.resize(kDescriptionColumn, ' ');
+      text += line + std::string(part) + "\n";
+    } else {
+      if (first) text += line + "\n";
+      text += std::string(kDescriptionColumn, ' ') + std::string(part) + "\n";
+    }
+    first = false;
+    if (end == std::string_view::npos) break;
+    help.remove_prefix(end + 1);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string versionText() { return "fc-table " FCTABLE_VERSION "\n"; }
+
+std::string topHelpText() {
+  std::string text =
+      "Usage: fc-table [COMMAND] [OPTION]...\n"
+      "Feldman-Cousins confidence intervals, belts, coverage and sensitivities for a\n"
+      "Poisson count with known background b, computed from the construction of\n"
+      "G.J. Feldman and R.D. Cousins, PRD 57(1998)3873.\n\nCommands:\n";
+  for (const Command command : kCommands) {
+    std::string name = "  " + std::string(commandName(command));
+    name.resize(15, ' ');
+    text += name + textOf(command).summary + "\n";
+  }
+  text += "\nOptions:\n";
+  text += optionLines({"-h,--help", nullptr, 0, OptionGroup::Output, "show this help and exit"});
+  text += optionLines({"--version", nullptr, 0, OptionGroup::Output, "show the version and exit"});
+  text +=
+      "\n'fc-table COMMAND --help' lists the options of a command. Without a command,\n"
+      "fc-table takes those of table and writes the calculator's table.\n"
+      "\nExamples:\n"
+      "  fc-table -o fc_tab12.dat\n"
+      "  fc-table sensitivity --b 2.2 --cl 90%\n"
+      "  fc-table interval --n 0:20 --b 3 --cl 90%\n"
+      "  fc-table belt --b 3 --cl 90% --mu 0:15:0.25 --plot belt.svg\n"
+      "  fc-table coverage --b 3 --cl 90% --plot coverage.svg\n"
+      "  fc-table accuracy --table my_tab.dat\n\n";
+  return text + std::string(kExitStatus);
+}
+
+std::string commandHelpText(Command command) {
+  const CommandText& about = textOf(command);
+  std::string text = "Usage: " + std::string(about.usage) + "\n" + about.description;
+  const struct {
+    OptionGroup group;
+    const char* title;
+  } groups[] = {
+      {OptionGroup::Input, "What to compute:"},
+      {OptionGroup::Construction, findOption(command, "--no-round")
+                                      ? "Construction (conventions A and B on by default):"
+                                      : "Construction (convention A on by default):"},
+      {OptionGroup::Output, "Output:"}};
+  for (const auto& group : groups) {
+    std::string lines;
+    for (const OptionSpec& spec : optionTable()) {
+      if ((spec.commands & commandBit(command)) == 0 || spec.group != group.group) continue;
+      lines += optionLines(spec);
+    }
+    if (!lines.empty()) text += "\n" + std::string(group.title) + "\n" + lines;
+  }
+  text += "\n" + std::string(kLists);
+  if (findOption(command, "--cl")) text += kLevels;
+  text += "\nExamples:\n" + std::string(about.examples);
+  return text + "\n" + std::string(kExitStatus);
 }
 
 }  // namespace fctable

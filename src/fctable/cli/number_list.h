@@ -12,9 +12,22 @@ namespace fctable {
 std::optional<double> parseNumber(std::string_view text);
 
 // A list of comma-separated items, each a number or a range FIRST:LAST:STEP
-// (FIRST, FIRST+STEP, ... up to LAST, which is included when it falls on
-// the grid to within a millionth of a step). Throws std::invalid_argument
-// with a message naming the offending item.
+// or FIRST:LAST (step 1): FIRST, FIRST+STEP, ... up to LAST, which is
+// included when it falls on the grid to within a millionth of a step.
+// Throws std::invalid_argument with a message naming the offending item.
 std::vector<double> parseNumberList(std::string_view text);
+
+// A list of confidence levels: as parseNumberList, and an item ending in
+// '%' (a range with '%' on any of its parts) or a value above 1 is a
+// percentage. A percentage is the double nearest the decimal it names:
+// 68.27 and 68.27% give exactly the level 0.6827 gives.
+std::vector<double> parseLevelList(std::string_view text);
+
+// The value divided by 100 as a decimal: the double nearest to the
+// shortest decimal of `percent` with its point moved two places.
+double fromPercent(double percent);
+
+// The level as a percentage, shortest: 0.6827 gives "68.27%".
+std::string percentText(double level);
 
 }  // namespace fctable

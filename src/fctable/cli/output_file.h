@@ -1,4 +1,4 @@
-// Where fc-table writes its result: standard output or a file. Every failed
+// Where fc-table writes a result: standard output or a file. Every failed
 // write is reported, none is lost.
 #pragma once
 
@@ -20,34 +20,37 @@ class OutputError : public std::runtime_error {
 // reported: standard error is where failures would be reported.
 void writeStandardError(std::string_view text);
 
-// The file is opened when the object is made, so that a path that cannot be
-// written is refused before any computation; an existing file keeps its
-// contents until the first write replaces them. A file this object created
-// is removed again if it is destroyed before close() succeeded: a run that
-// fails leaves no empty or partial file behind, and one that fails before
-// writing leaves an existing file as it was.
+// A file is replaced atomically: the result goes to a temporary file in the
+// same directory (made when the object is, so that a path that cannot be
+// written is refused before any computation), which close() flushes to disk
+// and renames over the file. Until then the file keeps its old contents; a
+// run that fails or is interrupted leaves it as it was and removes the
+// temporary file. The new file keeps the old one's permissions; a symbolic
+// link is followed and stays a link. A destination that is not a regular
+// file (a device, a pipe) is written in place.
 class OutputFile {
  public:
-  // Standard output without a path; otherwise the file, created if need be.
-  // Throws OutputError.
+  // Standard output without a path. Throws OutputError.
   explicit OutputFile(const std::optional<std::string>& path);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // The first write to a regular file truncates it. Throws OutputError.
+  // Throws OutputError.
   void write(std::string_view text);
-  // Closes a file, reporting a failure of the close itself. Throws OutputError.
+  // Makes the result final. Throws OutputError.
   void close();
 
  private:
   [[noreturn]] void fail(const char* what, int error) const;
+  void discard();
 
-  std::string name_;
+  std::string name_;       // as given, for messages
+  std::string target_;     // the file replaced, links followed
+  std::string temporary_;  // empty when written in place
   int fd_;
   bool owned_;
-  bool created_ = false;
-  bool written_ = false;
+  int cleanupSlot_ = -1;
 };
 
 }  // namespace fctable

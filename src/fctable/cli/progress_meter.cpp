@@ -5,39 +5,65 @@
 #include <memory>
 #include <string>
 
+#include "interrupt_cleanup.h"
 #include "output_file.h"
 
 namespace fctable {
+namespace {
 
-ProgressObserver terminalProgress(std::chrono::milliseconds delay) {
+// Before this share of the work is done the time left is not estimated.
+constexpr std::size_t kEstimateFromPercent = 2;
+
+constexpr const char* kErase = "\r\033[K";
+
+}  // namespace
+
+std::string timeLeftText(std::chrono::seconds left) {
+  const long long s = left.count();
+  if (s < 60) return "about " + std::to_string(s) + " s left";
+  if (s < 3600)
+    return "about " + std::to_string(s / 60) + " min " + std::to_string(s % 60) + " s left";
+  return "about " + std::to_string(s / 3600) + " h " + std::to_string(s % 3600 / 60) + " min left";
+}
+
+ProgressObserver terminalProgress(std::chrono::milliseconds delay, ProgressClock clock) {
   if (::isatty(STDERR_FILENO) != 1) return {};
   // Shared by the copies of the observer; when the last goes, also when the
   // work ends in an error, a line still shown is erased, so that an error
   // message starts on a line of its own.
   struct State {
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    bool shown = false;
-    int lastPercent = -1;
-    State() = default;
+    std::chrono::steady_clock::time_point start;
+    std::string line;
+    explicit State(std::chrono::steady_clock::time_point begun) : start(begun) {}
     State(const State&) = delete;
     State& operator=(const State&) = delete;
-    ~State() {
-      if (shown) writeStandardError("\r\033[K");
+    ~State() { erase(); }
+    void erase() {
+      if (line.empty()) return;
+      writeStandardError(kErase);
+      setProgressLineShown(false);
+      line.clear();
     }
   };
-  auto state = std::make_shared<State>();
-  return [state, delay](std::size_t done, std::size_t total) {
+  auto state = std::make_shared<State>(clock());
+  return [state, delay, clock](std::size_t done, std::size_t total) {
     if (done >= total) {
-      if (state->shown) writeStandardError("\r\033[K");
-      state->shown = false;
+      state->erase();
       return;
     }
-    if (std::chrono::steady_clock::now() - state->start < delay) return;
-    const int percent = static_cast<int>(100 * done / total);
-    if (state->shown && percent == state->lastPercent) return;
-    state->shown = true;
-    state->lastPercent = percent;
-    writeStandardError("\rfc-table: " + std::to_string(percent) + "% done");
+    const auto elapsed = clock() - state->start;
+    if (elapsed < delay) return;
+    const std::size_t percent = 100 * done / total;
+    std::string line = "fc-table: " + std::to_string(percent) + "% done";
+    if (percent >= kEstimateFromPercent) {
+      const double seconds = std::chrono::duration<double>(elapsed).count() *
+                             static_cast<double>(total - done) / static_cast<double>(done);
+      line += ", " + timeLeftText(std::chrono::seconds(static_cast<long long>(seconds + 0.5)));
+    }
+    if (line == state->line) return;
+    state->line = line;
+    setProgressLineShown(true);
+    writeStandardError("\r" + line + "\033[K");
   };
 }
 

@@ -2,14 +2,24 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <string>
 
 #include "parallel_tasks.h"
 
 namespace fctable {
 
+using ProgressClock = std::function<std::chrono::steady_clock::time_point()>;
+
 // Shows "fc-table: NN% done" on standard error, rewritten in place, once the
 // work has run for more than `delay` and only when standard error is a
-// terminal; the line is erased when the work is done. Nothing otherwise.
-ProgressObserver terminalProgress(std::chrono::milliseconds delay = std::chrono::seconds(1));
+// terminal; from 2% of the work on it adds the time left, estimated from
+// the time so far. The line is erased when the work is done, ends in an
+// error, or is interrupted. Nothing otherwise.
+ProgressObserver terminalProgress(std::chrono::milliseconds delay = std::chrono::seconds(1),
+                                  ProgressClock clock = std::chrono::steady_clock::now);
+
+// "about 5 s left", "about 2 min 5 s left", "about 1 h 20 min left".
+std::string timeLeftText(std::chrono::seconds left);
 
 }  // namespace fctable

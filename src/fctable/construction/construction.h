@@ -112,4 +112,32 @@ std::vector<double> upperLimits(const AcceptanceRegions& regions, double cl, int
 // The interval for one observed count.
 MuInterval countInterval(const AcceptanceRegions& regions, double cl, int n, double muStep);
 
+struct Conventions;  // sensitivities.h
+
+// A stretch of mu, ends included.
+struct MuStretch {
+  double from;
+  double to;
+  bool operator==(const MuStretch&) const = default;
+};
+
+// Every stretch [from, to] of mu whose acceptance region holds n, in
+// increasing mu: one stretch when the accepted mu have no gap. The first
+// begins at the lower limit of n, the last ends at its upper limit. How
+// finely mu is searched is the conventions' business.
+std::vector<MuStretch> acceptedStretches(const AcceptanceRegions& regions, double cl, int n,
+                                         const Conventions& conventions);
+
+// The acceptance region of one mu and its probability P(n1..n2 | mu + b).
+struct BeltRegion {
+  double mu;
+  CountRange counts;
+  double probability;
+};
+
+// The belt at one background and level: the acceptance region of each mu
+// (each 0 to kMaxBeltMean - b).
+inline constexpr double kMaxBeltMean = 5000.0;
+std::vector<BeltRegion> beltRegions(double background, double cl, const std::vector<double>& mus);
+
 }  // namespace fctable

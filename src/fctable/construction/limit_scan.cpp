@@ -1,6 +1,7 @@
 // Limits in mu from the acceptance regions of one background: mu is scanned
 // on a grid and every limit refined by bisection.
 #include "construction.h"
+#include "grid_scan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,6 +162,25 @@ MuInterval countInterval(const AcceptanceRegions& regions, double cl, int n, dou
                                       : refine(regions, cl, n, gridPoint(firstStep, muStep),
                                                gridPoint(firstStep - 1, muStep));
   return {lower, upper};
+}
+
+std::vector<StepRun> acceptingRuns(const AcceptanceRegions& regions, double cl, int n,
+                                   double muStep) {
+  std::vector<StepRun> runs;
+  scanRuns(regions, cl, muStep, n, [&](const Run& run) {
+    if (!run.counts.contains(n)) return;
+    if (!runs.empty() && runs.back().lastStep + 1 == run.firstStep) {
+      runs.back().lastStep = run.lastStep;
+    } else {
+      runs.push_back({run.firstStep, run.lastStep});
+    }
+  });
+  return runs;
+}
+
+double refineChange(const AcceptanceRegions& regions, double cl, int n, double inside,
+                    double outside) {
+  return refine(regions, cl, n, inside, outside);
 }
 
 }  // namespace fctable

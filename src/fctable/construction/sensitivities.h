@@ -94,4 +94,96 @@ struct SensitivityGrid {
 SensitivityGrid computeSensitivities(const SensitivityRequest& request,
                                      const PassRunner& run = runInOrder);
 
+// The interval of one count and the stretches of mu accepted at b. Under
+// convention A the upper limit can lie above the last accepted mu of b
+// itself; the last stretch is then taken to end at the upper limit, so that
+// the stretches always run from `lower` to `upper`.
+struct CountInterval {
+  int n;
+  double lower;
+  double upper;
+  std::vector<MuStretch> stretches;
+};
+
+struct IntervalRequest {
+  std::vector<int> counts;
+  std::vector<double> backgrounds;
+  std::vector<double> levels;
+  Conventions conventions;
+};
+
+// intervals[i][j][k] is the interval of counts[k] at backgrounds[i] and
+// levels[j].
+struct IntervalGrid {
+  std::vector<int> counts;
+  std::vector<double> backgrounds;
+  std::vector<double> levels;
+  std::vector<std::vector<std::vector<CountInterval>>> intervals;
+};
+
+// The stretches of every count at each background and level in one pass;
+// with convention A also the upper-limit scans of every b' of the windows
+// in it, then a pass refining the limits that can be the largest of a window.
+IntervalGrid computeIntervals(const IntervalRequest& request, const PassRunner& run = runInOrder);
+
+// Where the coverage over a range of mu is lowest: its value, and the mu
+// where it is taken or, when the coverage jumps there, approached from one
+// side (the value is then the limit of the coverage from that side).
+struct CoverageMinimum {
+  enum class Side { At, Above, Below };
+  double coverage;
+  double mu;
+  Side side;
+};
+
+// The exact coverage of the intervals at one background and level: at a
+// true mu, the sum of P(n | mu + b) over the counts n whose interval
+// [lower, upper] holds mu. The intervals are those of computeIntervals
+// under the same conventions, for n = 0 .. N with P(n > N | muTo + b) below
+// kPoissonTail, so the sum misses less than that for every mu up to muTo.
+class Coverage {
+ public:
+  // Interval ends closer than this are one jump of the coverage: each end
+  // is known to within 5e-12, and where one count leaves the belt as another
+  // joins, their two ends are the same mu.
+  static constexpr double kSameJump = 1e-9;
+
+  Coverage(double background, double muTo, std::vector<CountInterval> intervals);
+
+  double background() const { return background_; }
+  const std::vector<CountInterval>& intervals() const { return intervals_; }
+
+  // The coverage at mu, and its limits as mu' approaches mu from above and
+  // from below (the coverage jumps where an interval begins or ends).
+  double at(double mu) const;
+  double justAbove(double mu) const;
+  double justBelow(double mu) const;
+
+  // The mu strictly between `from` and `to` where the coverage jumps,
+  // increasing.
+  std::vector<double> jumps(double from, double to) const;
+
+  // The lowest coverage over mu in [from, to] (from <= to <= muTo): the
+  // least of the coverage at both ends and of its limits on both sides of
+  // every jump. Between two jumps the counts covered are fixed; when they
+  // are a run n1..n2 the coverage P(n1..n2 | mu + b) rises then falls (its
+  // derivative P(n1-1) - P(n2) changes sign at most once), so nothing lower
+  // lies inside. A stretch whose counts are not one run is also sampled at
+  // 64 inner points. Exactly at a jump the region is a tie and not counted.
+  CoverageMinimum minimum(double from, double to) const;
+
+ private:
+  // The sum of P(n | mu + b) over the counts whose interval holds setAt.
+  double covering(double setAt, double mu) const;
+
+  double background_;
+  double muTo_;
+  std::vector<CountInterval> intervals_;
+};
+
+// Computes the intervals the coverage needs for true mu up to muTo
+// (0 <= muTo, muTo + b <= kMaxBeltMean).
+Coverage computeCoverage(double background, double cl, double muTo, const Conventions& conventions,
+                         const PassRunner& run = runInOrder);
+
 }  // namespace fctable

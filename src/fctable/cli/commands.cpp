@@ -1,0 +1,146 @@
+#include "commands.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "accuracy_report.h"
+#include "calculator_layout.h"
+#include "plots.h"
+#include "progress_meter.h"
+#include "reports.h"
+#include "table_reader.h"
+#include "table_writer.h"
+#include "worker_threads.h"
+
+namespace fctable {
+namespace {
+
+PassRunner workers(const Options& options) {
+  return onWorkerThreads(options.threads, terminalProgress());
+}
+
+ReportStyle styleOf(const Options& options) {
+  return {options.format, options.digits, options.conventions};
+}
+
+SensitivityGrid sensitivities(const Options& options, const std::vector<double>& backgrounds,
+                              const std::vector<double>& levels, const Conventions& conventions) {
+  return computeSensitivities({backgrounds, levels, conventions}, workers(options));
+}
+
+// The text of the table the calculator ships, computed: it is the shipped
+// file byte for byte.
+std::string shippedTableText(const Options& options) {
+  const std::vector<double> rows(kPaperBackgrounds.begin(), kPaperBackgrounds.end());
+  const std::vector<double> levels(kCalculatorLevels.begin(), kCalculatorLevels.end());
+  return formatCalculatorTable(sensitivities(options, rows, levels, Conventions{}), Conventions{});
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
+  return bytes.str();
+}
+
+CommandOutput table(const Options& options) {
+  const SensitivityGrid grid =
+      sensitivities(options, options.backgrounds, options.levels, options.conventions);
+  return {formatCalculatorTable(grid, options.conventions), {}};
+}
+
+CommandOutput sensitivity(const Options& options) {
+  const SensitivityGrid grid =
+      sensitivities(options, options.backgrounds, options.levels, options.conventions);
+  CommandOutput output{sensitivityReport(grid, styleOf(options)), {}};
+  if (options.plotPath) {
+    const bool calculatorLevel =
+        std::any_of(grid.levels.begin(), grid.levels.end(), [](double level) {
+          return std::find(kCalculatorLevels.begin(), kCalculatorLevels.end(), level) !=
+                 kCalculatorLevels.end();
+        });
+    if (calculatorLevel) {
+      const CalculatorTable calculator = readCalculatorTable(shippedTableText(options));
+      output.plot = sensitivityPlot(grid, &calculator, styleOf(options));
+    } else {
+      output.plot = sensitivityPlot(grid, nullptr, styleOf(options));
+    }
+  }
+  return output;
+}
+
+CommandOutput interval(const Options& options) {
+  const IntervalGrid grid = computeIntervals(
+      {options.counts, options.backgrounds, options.levels, options.conventions}, workers(options));
+  return {intervalReport(grid, styleOf(options)),
+          options.plotPath ? intervalPlot(grid, styleOf(options)) : std::string()};
+}
+
+CommandOutput belt(const Options& options) {
+  const BeltResult result{options.backgrounds[0], options.levels[0],
+                          beltRegions(options.backgrounds[0], options.levels[0], options.mus)};
+  return {beltReport(result, styleOf(options)),
+          options.plotPath ? beltPlot(result, styleOf(options)) : std::string()};
+}
+
+CommandOutput coverage(const Options& options) {
+  const double from = *std::min_element(options.mus.begin(), options.mus.end());
+  const double to = *std::max_element(options.mus.begin(), options.mus.end());
+  const Coverage computed = computeCoverage(options.backgrounds[0], options.levels[0], to,
+                                            options.conventions, workers(options));
+  CoverageResult result{options.backgrounds[0],    options.levels[0], options.mus, {}, from, to,
+                        computed.minimum(from, to)};
+  for (const double mu : options.mus) result.values.push_back(computed.at(mu));
+  return {coverageReport(result, styleOf(options)),
+          options.plotPath ? coveragePlot(computed, result, styleOf(options)) : std::string()};
+}
+
+// The calculator interpolates the table given, or the shipped one, whatever
+// conventions the values it is compared with follow.
+CommandOutput accuracy(const Options& options) {
+  std::string tableText;
+  std::string tableName = "the shipped fc_tab12.dat (computed)";
+  if (options.tablePath) {
+    tableText = fileText(*options.tablePath);
+    tableName = *options.tablePath;
+  }
+  CalculatorTable calculator;
+  try {
+    calculator = readCalculatorTable(options.tablePath ? tableText : shippedTableText(options));
+  } catch (const std::invalid_argument& error) {
+    throw std::runtime_error(tableName + " is not a calculator table: " + error.what());
+  }
+  const std::vector<double> levels(kCalculatorLevels.begin(), kCalculatorLevels.end());
+  const SensitivityGrid computed =
+      sensitivities(options, options.backgrounds, levels, options.conventions);
+  return {accuracyOutput(compareInterpolation(calculator, computed), tableName, styleOf(options)),
+          {}};
+}
+
+}  // namespace
+
+CommandOutput runCommand(const Options& options) {
+  switch (options.command) {
+    case Command::Table:
+      return table(options);
+    case Command::Sensitivity:
+      return sensitivity(options);
+    case Command::Interval:
+      return interval(options);
+    case Command::Belt:
+      return belt(options);
+    case Command::Coverage:
+      return coverage(options);
+    case Command::Accuracy:
+      break;
+  }
+  return accuracy(options);
+}
+
+}  // namespace fctable

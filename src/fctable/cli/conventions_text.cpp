@@ -1,0 +1,47 @@
+#include "conventions_text.h"
+
+#include "decimal_text.h"
+
+namespace fctable {
+
+std::string conventionsLine(const Conventions& conventions, ConventionScope scope) {
+  if (scope == ConventionScope::Regions) {
+    return "conventions: none apply (the acceptance regions are the construction itself)";
+  }
+  std::string line = "conventions: ";
+  if (conventions.nonIncreasing) {
+    line += "A on (each upper limit the largest over b' in [b, b+1], b' step " +
+            shortestDecimal(conventions.backgroundStep) + ")";
+  } else {
+    line += "A off (upper limits as constructed at b)";
+  }
+  if (scope == ConventionScope::Averages) {
+    line += conventions.roundLimits ? ", B on (each upper limit rounded to 0.01 before averaging)"
+                                    : ", B off (upper limits not rounded before averaging)";
+  } else {
+    line += ", B does not apply to intervals";
+  }
+  return line + ", mu step " + shortestDecimal(conventions.muStep);
+}
+
+std::string conventionsNote(const Conventions& conventions, ConventionScope scope) {
+  if (scope == ConventionScope::Regions) return "conventions: none apply";
+  std::string note =
+      conventions.nonIncreasing
+          ? "conventions: A on (b' step " + shortestDecimal(conventions.backgroundStep) + ")"
+          : "conventions: A off";
+  if (scope == ConventionScope::Averages) note += conventions.roundLimits ? ", B on" : ", B off";
+  return note + ", mu step " + shortestDecimal(conventions.muStep);
+}
+
+Json conventionsJson(const Conventions& conventions, ConventionScope scope) {
+  Json fields = Json::object();
+  if (scope == ConventionScope::Regions) return fields;
+  fields["non_increasing"] = conventions.nonIncreasing;
+  if (conventions.nonIncreasing) fields["background_step"] = conventions.backgroundStep;
+  if (scope == ConventionScope::Averages) fields["round_limits"] = conventions.roundLimits;
+  fields["mu_step"] = conventions.muStep;
+  return fields;
+}
+
+}  // namespace fctable

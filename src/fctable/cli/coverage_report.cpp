@@ -1,0 +1,89 @@
+// The coverage at each mu, and the lowest coverage, as text, CSV or JSON.
+#include <algorithm>
+
+#include "conventions_text.h"
+#include "decimal_text.h"
+#include "json_text.h"
+#include "number_list.h"
+#include "reports.h"
+#include "text_table.h"
+
+namespace fctable {
+namespace {
+
+// "0.9000 just below mu = 0.1519 (its limit as mu rises to it)".
+std::string minimumText(const CoverageResult& coverage, int digits) {
+  const CoverageMinimum& lowest = coverage.minimum;
+  const std::string mu = fixedDecimals(lowest.mu, std::max(digits, 4));
+  const std::string value = fixedDecimals(lowest.coverage, digits);
+  switch (lowest.side) {
+    case CoverageMinimum::Side::Above:
+      return value + " just above mu = " + mu + " (its limit as mu falls to it)";
+    case CoverageMinimum::Side::Below:
+      return value + " just below mu = " + mu + " (its limit as mu rises to it)";
+    case CoverageMinimum::Side::At:
+      break;
+  }
+  return value + " at mu = " + mu;
+}
+
+std::string rangeText(const CoverageResult& coverage) {
+  return "mu from " + givenValue(coverage.from) + " to " + givenValue(coverage.to);
+}
+
+}  // namespace
+
+std::string coverageReport(const CoverageResult& coverage, const ReportStyle& style) {
+  const std::string conventions = conventionsLine(style.conventions, ConventionScope::Intervals);
+  const std::string what = "coverage of the " + percentText(coverage.cl) +
+                           " CL intervals, b = " + givenValue(coverage.background);
+  switch (style.format) {
+    case OutputFormat::Json: {
+      Json document = reportDocument(Command::Coverage, style, ConventionScope::Intervals);
+      document["b"] = coverage.background;
+      document["cl"] = coverage.cl;
+      Json results = Json::array();
+      for (std::size_t i = 0; i < coverage.mus.size(); ++i) {
+        results.push_back({{"mu", coverage.mus[i]}, {"coverage", coverage.values[i]}});
+      }
+      document["results"] = std::move(results);
+      const CoverageMinimum& lowest = coverage.minimum;
+      Json side = nullptr;
+      if (lowest.side == CoverageMinimum::Side::Above) side = "above";
+      if (lowest.side == CoverageMinimum::Side::Below) side = "below";
+      document["minimum"] = {{"coverage", lowest.coverage},
+                             {"mu", lowest.mu},
+                             {"approached_from", side},
+                             {"mu_from", coverage.from},
+                             {"mu_to", coverage.to}};
+      return jsonText(document);
+    }
+    case OutputFormat::Csv: {
+      std::string text = csvCommentLine(Command::Coverage,
+                                        what + " at each mu; lowest over " + rangeText(coverage) +
+                                            ": " + minimumText(coverage, style.digits),
+                                        conventions);
+      text += "mu,coverage\n";
+      for (std::size_t i = 0; i < coverage.mus.size(); ++i) {
+        text += givenValue(coverage.mus[i]) + "," +
+                fixedDecimals(coverage.values[i], style.digits) + "\n";
+      }
+      return text;
+    }
+    case OutputFormat::Text:
+      break;
+  }
+  TextTable table;
+  table.addRow({"mu", "coverage"});
+  for (std::size_t i = 0; i < coverage.mus.size(); ++i) {
+    table.addRow({givenValue(coverage.mus[i]), fixedDecimals(coverage.values[i], style.digits)});
+  }
+  std::string title = what;
+  title[0] = 'C';
+  return textHeading(title + ": the probability that the interval holds the true mu (exact)",
+                     conventions) +
+         table.text() + "\nlowest coverage for " + rangeText(coverage) + ": " +
+         minimumText(coverage, style.digits) + "\n";
+}
+
+}  // namespace fctable

@@ -1,0 +1,135 @@
+// The intervals of many counts as text (a table like the paper's), CSV or
+// JSON, with the stretches of accepted mu wherever they have gaps.
+#include <algorithm>
+
+#include "conventions_text.h"
+#include "decimal_text.h"
+#include "json_text.h"
+#include "number_list.h"
+#include "reports.h"
+#include "text_table.h"
+
+namespace fctable {
+namespace {
+
+std::string bracketed(double from, double to, int digits) {
+  return "[" + fixedDecimals(from, digits) + ", " + fixedDecimals(to, digits) + "]";
+}
+
+std::string padded(std::string text, std::size_t width) {
+  return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+}
+
+// The cells of one column, "[lower, upper]" with the lower and the upper
+// limits each aligned, and a '*' after those whose accepted mu have gaps.
+std::vector<std::string> columnCells(const std::vector<CountInterval>& intervals, int digits) {
+  std::size_t lowerWidth = 0;
+  std::size_t upperWidth = 0;
+  for (const CountInterval& interval : intervals) {
+    lowerWidth = std::max(lowerWidth, fixedDecimals(interval.lower, digits).size());
+    upperWidth = std::max(upperWidth, fixedDecimals(interval.upper, digits).size());
+  }
+  std::vector<std::string> cells;
+  for (const CountInterval& interval : intervals) {
+    cells.push_back("[" + padded(fixedDecimals(interval.lower, digits), lowerWidth) + ", " +
+                    padded(fixedDecimals(interval.upper, digits), upperWidth) + "]" +
+                    (interval.stretches.size() > 1 ? "*" : " "));
+  }
+  return cells;
+}
+
+std::string intervalText(const IntervalGrid& grid, const ReportStyle& style,
+                         const std::string& conventions) {
+  std::string text =
+      textHeading("Confidence intervals [lower, upper] of mu for observed counts n", conventions);
+  std::string gaps;
+  for (std::size_t j = 0; j < grid.levels.size(); ++j) {
+    std::vector<std::vector<std::string>> columns;
+    for (std::size_t i = 0; i < grid.backgrounds.size(); ++i) {
+      columns.push_back(columnCells(grid.intervals[i][j], style.digits));
+      for (const CountInterval& interval : grid.intervals[i][j]) {
+        if (interval.stretches.size() < 2) continue;
+        gaps += "  b = " + givenValue(grid.backgrounds[i]) + ", " + percentText(grid.levels[j]) +
+                " CL, n = " + std::to_string(interval.n) + ":";
+        for (const MuStretch& stretch : interval.stretches) {
+          gaps += " " + bracketed(stretch.from, stretch.to, style.digits);
+        }
+        gaps += "\n";
+      }
+    }
+    TextTable table;
+    std::vector<std::string> header{"n"};
+    for (const double background : grid.backgrounds)
+      header.push_back("b = " + givenValue(background) + " ");
+    table.addRow(std::move(header));
+    for (std::size_t k = 0; k < grid.counts.size(); ++k) {
+      std::vector<std::string> row{std::to_string(grid.counts[k])};
+      for (const std::vector<std::string>& column : columns) row.push_back(column[k]);
+      table.addRow(std::move(row));
+    }
+    text += (j == 0 ? "" : "\n") + percentText(grid.levels[j]) + " CL\n" + table.text();
+  }
+  if (!gaps.empty()) {
+    text += "\n* the accepted mu have gaps: the interval spans these stretches\n" + gaps;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string intervalReport(const IntervalGrid& grid, const ReportStyle& style) {
+  const std::string conventions = conventionsLine(style.conventions, ConventionScope::Intervals);
+  switch (style.format) {
+    case OutputFormat::Json: {
+      Json document = reportDocument(Command::Interval, style, ConventionScope::Intervals);
+      Json results = Json::array();
+      for (std::size_t i = 0; i < grid.backgrounds.size(); ++i) {
+        for (std::size_t j = 0; j < grid.levels.size(); ++j) {
+          for (const CountInterval& interval : grid.intervals[i][j]) {
+            Json stretches = Json::array();
+            for (const MuStretch& stretch : interval.stretches)
+              stretches.push_back({stretch.from, stretch.to});
+            results.push_back({{"b", grid.backgrounds[i]},
+                               {"cl", grid.levels[j]},
+                               {"n", interval.n},
+                               {"lower", interval.lower},
+                               {"upper", interval.upper},
+                               {"stretches", std::move(stretches)}});
+          }
+        }
+      }
+      document["results"] = std::move(results);
+      return jsonText(document);
+    }
+    case OutputFormat::Csv: {
+      std::string text = csvCommentLine(
+          Command::Interval,
+          "interval [lower, upper] of mu for count n at background b and level cl, one row per "
+          "stretch of accepted mu [from, to] (a count whose accepted mu have gaps has rows for "
+          "stretch 1, 2, ...)",
+          conventions);
+      text += "b,cl,n,lower,upper,stretch,from,to\n";
+      for (std::size_t i = 0; i < grid.backgrounds.size(); ++i) {
+        for (std::size_t j = 0; j < grid.levels.size(); ++j) {
+          for (const CountInterval& interval : grid.intervals[i][j]) {
+            const std::string row = givenValue(grid.backgrounds[i]) + "," +
+                                    givenValue(grid.levels[j]) + "," + std::to_string(interval.n) +
+                                    "," + fixedDecimals(interval.lower, style.digits) + "," +
+                                    fixedDecimals(interval.upper, style.digits) + ",";
+            for (std::size_t s = 0; s < interval.stretches.size(); ++s) {
+              text += row + std::to_string(s + 1) + "," +
+                      fixedDecimals(interval.stretches[s].from, style.digits) + "," +
+                      fixedDecimals(interval.stretches[s].to, style.digits) + "\n";
+            }
+          }
+        }
+      }
+      return text;
+    }
+    case OutputFormat::Text:
+      break;
+  }
+  return intervalText(grid, style, conventions);
+}
+
+}  // namespace fctable

@@ -1,0 +1,65 @@
+// The result of each command as text (aligned columns), CSV or JSON.
+//
+// Text: a title line, a line naming the conventions, a blank line, then the
+// columns. CSV: a comment line starting with '#' (what the columns are and
+// the conventions), a header row, then data rows, as numpy.loadtxt and
+// pandas read them with comment='#'. JSON: one object with the program,
+// version, command and conventions, and the results at full precision.
+// Text and CSV values have `digits` decimals; the backgrounds, levels and mu
+// given are written as the shortest decimal of their value.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "accuracy_report.h"
+#include "conventions_text.h"
+#include "json_text.h"
+#include "options.h"
+#include "sensitivities.h"
+
+namespace fctable {
+
+struct ReportStyle {
+  OutputFormat format = OutputFormat::Text;
+  int digits = 2;
+  Conventions conventions;
+};
+
+struct BeltResult {
+  double background;
+  double cl;
+  std::vector<BeltRegion> regions;
+};
+
+struct CoverageResult {
+  double background;
+  double cl;
+  std::vector<double> mus;     // as given
+  std::vector<double> values;  // the coverage at each
+  double from;                 // the range searched for the lowest coverage
+  double to;
+  CoverageMinimum minimum;
+};
+
+std::string sensitivityReport(const SensitivityGrid& grid, const ReportStyle& style);
+// Under the text the counts whose accepted mu have gaps, with every stretch.
+std::string intervalReport(const IntervalGrid& grid, const ReportStyle& style);
+std::string beltReport(const BeltResult& belt, const ReportStyle& style);
+std::string coverageReport(const CoverageResult& coverage, const ReportStyle& style);
+// `table` names the table file interpolated.
+std::string accuracyOutput(const std::vector<AccuracyRange>& ranges, const std::string& table,
+                           const ReportStyle& style);
+
+// The shared parts: the JSON document with its program, version, command
+// and conventions; "# fc-table VERSION COMMAND: WHAT; CONVENTIONS"; the
+// text's title and conventions lines with the blank line after them.
+Json reportDocument(Command command, const ReportStyle& style, ConventionScope scope);
+std::string csvCommentLine(Command command, const std::string& what,
+                           const std::string& conventions);
+std::string textHeading(const std::string& title, const std::string& conventions);
+
+// "the shortest decimal" for values given, as above.
+std::string givenValue(double value);
+
+}  // namespace fctable
