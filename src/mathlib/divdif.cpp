@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace mathlib {
 namespace {
@@ -9,6 +10,10 @@ namespace {
 inline constexpr int kMaxOrder = 10;
 // An even order takes one point more than it needs: the extra one.
 inline constexpr int kMaxPoints = kMaxOrder + 2;
+// One divisor per divided difference: the extra point's and the others'.
+inline constexpr int kMaxDivisors = kMaxOrder * (kMaxOrder + 1) / 2 + kMaxOrder;
+// Columns interpolated side by side; more are taken in groups of this many.
+inline constexpr int kLanes = 4;
 
 // The arithmetic of one interpolation. Each operation is skipped once a
 // fault has been met, so the first fault is the one reported.
@@ -46,49 +51,84 @@ class Arithmetic {
 // a[ix-1] <= x < a[ix], 0 below the first point and n at or past the last.
 // A decreasing table (a[0] > a[n-1]) is searched the mirrored way.
 int locate(const float* a, int n, float x) {
-  const bool decreasing = a[0] > a[n - 1];
   int lo = 0;
   int hi = n + 1;
-  while (hi - lo > 1) {
-    int mid = (lo + hi) / 2;
-    float at = a[mid - 1];
-    if (decreasing ? x <= at : x >= at) {
-      lo = mid;
-    } else {
-      hi = mid;
+  if (a[0] > a[n - 1]) {
+    while (hi - lo > 1) {
+      const int mid = static_cast<int>(static_cast<unsigned>(lo + hi) / 2);
+      if (x <= a[mid - 1]) {
+        lo = mid;
+      } else {
+        hi = mid;
+      }
+    }
+  } else {
+    while (hi - lo > 1) {
+      const int mid = static_cast<int>(static_cast<unsigned>(lo + hi) / 2);
+      if (x >= a[mid - 1]) {
+        lo = mid;
+      } else {
+        hi = mid;
+      }
     }
   }
   return lo;
 }
 
-}  // namespace
+// The points an interpolation goes through, in the order they are taken.
+struct Points {
+  int order;            // min(m, 10, n - 1)
+  bool extra;           // an even order with its extra point
+  int count;            // order + 1, or order + 2 with the extra point
+  int row[kMaxPoints];  // 0-based table rows
+  float t[kMaxPoints];  // their abscissae
+};
 
-DivdifResult divdif(const float* f, const float* a, int n, float x, int m) {
-  if (n < 2 || m < 1) return {0.0f, DivdifFault::none};
-  const int order = std::min({m, kMaxOrder, n - 1});
-
-  // Points are taken at offsets 0, +1, -1, +2, -2, ... from ix, in that
-  // order, until enough are gathered. An even order asks for one extra point;
-  // once an offset falls outside the table, it does without. The offsets
-  // sweep the whole table, which holds at least order + 1 points, so the
-  // loop ends.
-  const int ix = locate(a, n, x);
-  int wanted = order % 2 == 1 ? order + 1 : order + 2;
-  float t[kMaxPoints];
-  float d[kMaxPoints];
+// Points are taken at offsets 0, +1, -1, +2, -2, ... from ix, in that order,
+// until enough are gathered. An even order asks for one extra point; once an
+// offset falls outside the table, it does without. The offsets sweep the
+// whole table, which holds at least order + 1 points, so the loop ends.
+// Needs n >= 2 and m >= 1.
+Points selectPoints(const float* a, int n, float x, int m) {
+  Points p;
+  p.order = std::min({m, kMaxOrder, n - 1});
+  const int ix = locate(a, n, x);  // 1-based, as are the candidates below
+  int wanted = p.order % 2 == 1 ? p.order + 1 : p.order + 2;
   int count = 0;
-  for (int step = 0; count < wanted; ++step) {
-    int distance = (step + 1) / 2;
-    int index = step % 2 == 1 ? ix + distance : ix - distance;  // 1-based
+  auto take = [&](int index) {
     if (index >= 1 && index <= n) {
-      t[count] = a[index - 1];
-      d[count] = f[index - 1];
+      p.row[count] = index - 1;
+      p.t[count] = a[index - 1];
       ++count;
     } else {
-      wanted = order + 1;
+      wanted = p.order + 1;
     }
+  };
+  // The candidates above ix and below it, taken in turn. A side that has run
+  // out of the table stays out, so its index need not move on.
+  take(ix);
+  int above = ix + 1;
+  int below = ix - 1;
+  while (count < wanted) {
+    take(above);
+    if (above <= n) ++above;
+    if (count >= wanted) break;
+    take(below);
+    if (below >= 1) --below;
   }
-  const bool extra = wanted != order + 1;
+  p.extra = wanted != p.order + 1;
+  p.count = count;
+  return p;
+}
+
+// One table through the points, every operation checked: the reference that
+// the side-by-side path falls back on.
+DivdifResult interpolateChecked(const Points& p, const float* f, float x) {
+  const int order = p.order;
+  const bool extra = p.extra;
+  const float* t = p.t;
+  float d[kMaxPoints] = {};
+  for (int k = 0; k < p.count; ++k) d[k] = f[p.row[k]];
 
   // Divided differences in place: after the last level d[j] is the
   // coefficient of the Newton form through t[0..j]. The extra point stands in
@@ -115,6 +155,125 @@ DivdifResult divdif(const float* f, const float* a, int n, float x, int m) {
   }
   if (arithmetic.failed()) return {0.0f, arithmetic.fault()};
   return {s, DivdifFault::none};
+}
+
+// The divisors of the divided differences, in the order they are used.
+// False when one is zero: a division by zero is not defined in C++, so the
+// unchecked arithmetic is not done at all then.
+template <int kOrder>
+bool computeDivisors(const Points& p, double* divisors) {
+  const int order = kOrder > 0 ? kOrder : p.order;
+  bool usable = true;
+  int k = 0;
+  for (int level = 1; level <= order; ++level) {
+    if (p.extra) divisors[k++] = double(p.t[order + 1]) - double(p.t[order - level]);
+    for (int i = order; i >= level; --i) divisors[k++] = double(p.t[i]) - double(p.t[i - level]);
+  }
+  for (int i = 0; i < k; ++i) usable = usable && divisors[i] != 0.0;
+  return usable;
+}
+
+// kLanes tables through the same points, side by side, with the same
+// operations in the same order as interpolateChecked but without its checks;
+// false, with nothing computed, when a divisor is zero. With every divisor
+// nonzero, the only fault left is a store that overflows, and the infinity
+// it stores reaches the result: every stored value feeds the leading
+// coefficients, and no operation of the routine turns an infinity or a NaN
+// back into a finite value (an infinite dividend gives an infinity or a NaN
+// over any divisor, and its product with zero is a NaN). So a finite result
+// is the checked one. kOrder is the order when it is known at compile time
+// (the calculator's 1 and 2), 0 otherwise.
+template <int kOrder>
+bool interpolateLanes(const Points& p, const float* const (&column)[kLanes], float x, float (&s)[kLanes]) {
+  double divisors[kMaxDivisors];
+  if (!computeDivisors<kOrder>(p, divisors)) return false;
+  const int order = kOrder > 0 ? kOrder : p.order;
+  const bool extra = p.extra;
+  float d[kMaxPoints][kLanes] = {};
+  auto gather = [&](int k) {
+    const int row = p.row[k];
+#pragma GCC unroll 4
+    for (int c = 0; c < kLanes; ++c) d[k][c] = column[c][row];
+  };
+  for (int k = 0; k <= order; ++k) gather(k);
+  if (extra) gather(order + 1);
+  const double* divisor = divisors;
+  for (int level = 1; level <= order; ++level) {
+    if (extra) {
+      const double q = *divisor++;
+      for (int c = 0; c < kLanes; ++c) {
+        d[order + 1][c] = static_cast<float>((double(d[order + 1][c]) - double(d[order - 1][c])) / q);
+      }
+    }
+    for (int i = order; i >= level; --i) {
+      const double q = *divisor++;
+      for (int c = 0; c < kLanes; ++c) {
+        d[i][c] = static_cast<float>((double(d[i][c]) - double(d[i - 1][c])) / q);
+      }
+    }
+  }
+  for (int c = 0; c < kLanes; ++c) s[c] = d[order][c];
+  if (extra) {
+    for (int c = 0; c < kLanes; ++c) s[c] = static_cast<float>(0.5 * (double(s[c]) + double(d[order + 1][c])));
+  }
+  for (int j = order - 1; j >= 0; --j) {
+    const double h = double(x) - double(p.t[j]);
+    for (int c = 0; c < kLanes; ++c) s[c] = static_cast<float>(double(d[j][c]) + h * double(s[c]));
+  }
+  return true;
+}
+
+// Up to kLanes tables through the points; unused lanes repeat the last
+// table, so that every lane holds table values. A table whose result is not
+// finite is done again the checked way, which finds its fault (or the same
+// NaN or infinity), and so is every table when a divisor is unusable.
+void interpolateGroup(const Points& p, const float* const* f, int columns, float x, DivdifResult* results) {
+  const float* column[kLanes];
+#pragma GCC unroll 4
+  for (int c = 0; c < kLanes; ++c) column[c] = f[c < columns ? c : columns - 1];
+  float s[kLanes];
+  bool computed;
+  switch (p.order) {
+    case 1: computed = interpolateLanes<1>(p, column, x, s); break;
+    case 2: computed = interpolateLanes<2>(p, column, x, s); break;
+    default: computed = interpolateLanes<0>(p, column, x, s); break;
+  }
+  if (computed) {
+    // s - s is 0 for a finite s and NaN otherwise.
+    float differences = 0.0f;
+#pragma GCC unroll 4
+    for (int c = 0; c < kLanes; ++c) differences += s[c] - s[c];
+    if (differences == 0.0f) {
+#pragma GCC unroll 4
+      for (int c = 0; c < columns; ++c) results[c] = {s[c], DivdifFault::none};
+      return;
+    }
+  }
+  for (int c = 0; c < columns; ++c) {
+    results[c] = computed && std::isfinite(s[c]) ? DivdifResult{s[c], DivdifFault::none}
+                                                 : interpolateChecked(p, f[c], x);
+  }
+}
+
+}  // namespace
+
+DivdifResult divdif(const float* f, const float* a, int n, float x, int m) {
+  if (n < 2 || m < 1) return {0.0f, DivdifFault::none};
+  return interpolateChecked(selectPoints(a, n, x, m), f, x);
+}
+
+void divdifColumns(std::span<const float* const> f, const float* a, int n, float x, int m,
+                   std::span<DivdifResult> results) {
+  const std::size_t columns = std::min(f.size(), results.size());
+  if (n < 2 || m < 1) {
+    for (std::size_t c = 0; c < columns; ++c) results[c] = {0.0f, DivdifFault::none};
+    return;
+  }
+  const Points p = selectPoints(a, n, x, m);
+  for (std::size_t first = 0; first < columns; first += kLanes) {
+    const auto group = static_cast<int>(std::min<std::size_t>(kLanes, columns - first));
+    interpolateGroup(p, f.data() + first, group, x, results.data() + first);
+  }
 }
 
 }  // namespace mathlib

@@ -2,6 +2,8 @@
 // argument points, compatible with the CERN library routine E105 (DIVDIF).
 #pragma once
 
+#include <span>
+
 namespace mathlib {
 
 // What stopped an interpolation: a zero divisor (0/0 is an invalid
@@ -27,5 +29,13 @@ struct DivdifResult {
 //
 // n < 2 or m < 1 returns 0.0f without touching the table.
 [[nodiscard]] DivdifResult divdif(const float* f, const float* a, int n, float x, int m);
+
+// Interpolates several tables that share the abscissae a at the same x and
+// order: results[k] is what divdif(f[k], a, n, x, m) returns, value and fault
+// bit for bit. The interval, the points and the differences of the
+// abscissae are found once for all of them. Fills min(f.size(),
+// results.size()) results.
+void divdifColumns(std::span<const float* const> f, const float* a, int n, float x, int m,
+                   std::span<DivdifResult> results);
 
 }  // namespace mathlib

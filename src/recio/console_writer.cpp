@@ -1,9 +1,9 @@
 #include "console_writer.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "platform.h"
-#include "real_field.h"
+#include "real_field_text.h"
 #include "runtime_error.h"
 
 namespace recio {
@@ -11,12 +11,57 @@ namespace {
 
 ConsoleWriter theConsoleWriter;
 
+// A list-directed record holds its blank and at most kListRecordWidth
+// columns, so that it never fills the buffer. A number is moved into it with
+// a fill of kListSlack blanks and one copy of 16 bytes, both of which may
+// reach past the record's end: at most two blanks, the field's columns, and
+// the copy's bytes beyond the field.
+constexpr int kListSlack = 40;
+constexpr int kFieldCopy = kRealFieldWidth + 1;
+static_assert(1 + kListRecordWidth + kListSlack <= kConsoleBufferSize,
+              "a list-directed record and the copies of its last number fit in the buffer");
+static_assert(kRealFieldTextCapacity >= kFieldCopy && 2 + kRealFieldWidth + kFieldCopy <= kListSlack,
+              "the fill and the copy of a number stay within the slack");
+
+// Copies n bytes with moves of fixed sizes, which stay inline: the items of
+// a turn's records are a few characters long, shorter than a call of
+// memcpy. From 8 bytes on, blocks of 8 and a last one that may overlap the
+// one before; below, two overlapping halves.
+[[gnu::always_inline]] inline void copyShort(char* to, const char* from, std::size_t n) {
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8) std::memcpy(to + i, from + i, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
+// A write of a record's characters that did not take them all: the run
+// ends on a full device or a denied write; any other failure loses the
+// record and the run goes on.
+[[gnu::cold]] void judgeFailedWrite(std::string_view unitName, platform::WriteOutcome outcome) {
+  switch (outcome) {
+    case platform::WriteOutcome::DeviceFull:
+      reportCondition(ErrorCondition::DeviceFull, StatementKind::Write, unitName);
+    case platform::WriteOutcome::Denied:
+      reportCondition(ErrorCondition::WriteDenied, StatementKind::Write, unitName);
+    case platform::WriteOutcome::Written:
+    case platform::WriteOutcome::Lost:
+      break;
+  }
+}
+
 bool sharedOrMissing(platform::StreamKind kind) {
   return kind != platform::StreamKind::Other;
 }
 
 // Control bytes written in front of a record, by its first character.
-std::string_view controlBytes(char carriageControl, bool lineOpen) {
+[[gnu::always_inline]] inline std::string_view controlBytes(char carriageControl, bool lineOpen) {
   switch (carriageControl) {
     case '0': return lineOpen ? "\r\n\r\n" : "\r\n";
     case '1': return "\r\n\f\r \r";
@@ -54,7 +99,9 @@ void ConsoleWriter::writeControl(std::string_view bytes) {
   platform::writeAll(outputFd_, bytes.data(), bytes.size());
 }
 
-void ConsoleWriter::emitRecord(ConsoleUnit& unit, const char* record, int length) {
+void ConsoleWriter::emitRecord(ConsoleUnit& unit, const char* record, int length) { emit(unit, record, length); }
+
+void ConsoleWriter::emit(ConsoleUnit& unit, const char* record, int length) {
   const char* characters = record;
   int count = length;
   if (!unit.continueLine && length > 0) {
@@ -62,34 +109,52 @@ void ConsoleWriter::emitRecord(ConsoleUnit& unit, const char* record, int length
     ++characters;
     --count;
   }
-  switch (platform::writeAll(outputFd_, characters, static_cast<std::size_t>(count))) {
-    case platform::WriteOutcome::DeviceFull:
-      reportCondition(ErrorCondition::DeviceFull, StatementKind::Write, unit.name);
-    case platform::WriteOutcome::Denied:
-      reportCondition(ErrorCondition::WriteDenied, StatementKind::Write, unit.name);
-    case platform::WriteOutcome::Written:
-    case platform::WriteOutcome::Lost:
-      break;
-  }
+  const platform::WriteOutcome outcome =
+      platform::writeAll(outputFd_, characters, static_cast<std::size_t>(count));
+  if (outcome != platform::WriteOutcome::Written) judgeFailedWrite(unit.name, outcome);
   unit.lineOpen = true;
   unit.continueLine = false;
 }
 
 void ConsoleWriter::appendToRecord(std::string_view text) {
   ConsoleUnit& unit = output_;
-  for (char c : text) {
-    if (unit.recordLength == kConsoleBufferSize) {
-      // A record longer than the buffer goes on as a continuation of its line.
-      emitRecord(unit, unit.recordBuffer, unit.recordLength);
-      unit.continueLine = true;
-      unit.recordLength = 0;
+  if (text.size() <= static_cast<std::size_t>(kConsoleBufferSize - unit.recordLength)) {
+    if (!text.empty()) std::memcpy(unit.recordBuffer + unit.recordLength, text.data(), text.size());
+    unit.recordLength += static_cast<int>(text.size());
+    return;
+  }
+  appendToFullRecord(text);
+}
+
+void ConsoleWriter::appendToFullRecord(std::string_view text) {
+  ConsoleUnit& unit = output_;
+  for (;;) {
+    const auto room = static_cast<std::size_t>(kConsoleBufferSize - unit.recordLength);
+    if (text.size() <= room) {
+      if (!text.empty()) std::memcpy(unit.recordBuffer + unit.recordLength, text.data(), text.size());
+      unit.recordLength += static_cast<int>(text.size());
+      return;
     }
-    unit.recordBuffer[unit.recordLength++] = c;
+    // A record longer than the buffer goes on as a continuation of its line.
+    std::memcpy(unit.recordBuffer + unit.recordLength, text.data(), room);
+    unit.recordLength = kConsoleBufferSize;
+    text.remove_prefix(room);
+    emitRecord(unit, unit.recordBuffer, unit.recordLength);
+    unit.continueLine = true;
+    unit.recordLength = 0;
   }
 }
 
+void ConsoleWriter::appendListText(std::string_view text) {
+  ConsoleUnit& unit = output_;
+  copyShort(unit.recordBuffer + unit.recordLength, text.data(), text.size());
+  unit.recordLength += static_cast<int>(text.size());
+}
+
+void ConsoleWriter::appendListBlank() { output_.recordBuffer[output_.recordLength++] = ' '; }
+
 void ConsoleWriter::endListRecord(ListState& state) {
-  emitRecord(output_, output_.recordBuffer, output_.recordLength);
+  emit(output_, output_.recordBuffer, output_.recordLength);
   output_.recordLength = 0;
   state = ListState{};
 }
@@ -97,17 +162,17 @@ void ConsoleWriter::endListRecord(ListState& state) {
 void ConsoleWriter::appendCharacters(ListState& state, std::string_view text) {
   for (;;) {
     if (!state.recordBegun) state = ListState{};
-    appendToRecord(std::string_view("          ", static_cast<std::size_t>(state.pendingBlanks)));
+    if (state.pendingBlanks > 0) appendListBlank();
     state.pendingBlanks = 0;
     state.afterNumber = false;
     std::size_t room = static_cast<std::size_t>(state.remainingWidth);
     if (text.size() < room) {
-      appendToRecord(text);
+      appendListText(text);
       state.remainingWidth -= static_cast<int>(text.size());
       return;
     }
     // Fill the record, end it, and go on with the rest in a new one.
-    appendToRecord(text.substr(0, room));
+    appendListText(text.substr(0, room));
     text.remove_prefix(room);
     endListRecord(state);
     state.recordBegun = false;
@@ -116,16 +181,21 @@ void ConsoleWriter::appendCharacters(ListState& state, std::string_view text) {
 }
 
 void ConsoleWriter::appendReal(ListState& state, Real value) {
-  RealFieldText field = formatRealField(value);
+  const RealFieldText field = realFieldText(value);
   if (!state.recordBegun) state = ListState{};
   int width = kRealFieldWidth + (state.afterNumber ? 1 : 0);
   if (width >= state.remainingWidth) {
     endListRecord(state);
     width = kRealFieldWidth;
   }
-  int blanks = state.pendingBlanks + width - field.length;
-  for (int i = 0; i < blanks; ++i) appendToRecord(" ");
-  appendToRecord(std::string_view(field.chars, static_cast<std::size_t>(field.length)));
+  // Blanks in front of the field's columns: the record's leading one and the
+  // separator after a number. The field is right-justified in its columns;
+  // the copy's bytes beyond the field lie past the record's end.
+  const int lead = state.pendingBlanks + width - kRealFieldWidth;
+  char* out = output_.recordBuffer + output_.recordLength;
+  std::memset(out, ' ', kListSlack);
+  std::memcpy(out + lead + kRealFieldWidth - field.length, field.chars, kFieldCopy);
+  output_.recordLength += lead + kRealFieldWidth;
   state.pendingBlanks = 0;
   state.afterNumber = true;
   state.remainingWidth -= width;
@@ -142,7 +212,7 @@ void ConsoleWriter::writeList(std::span<const OutputItem> items) {
     }
   }
   if (state.recordBegun) {
-    if (state.pendingBlanks > 0) appendToRecord(" ");
+    if (state.pendingBlanks > 0) appendListBlank();
     endListRecord(state);
   }
 }
@@ -153,7 +223,7 @@ void ConsoleWriter::writeFormatted(std::span<const FormatElement> format) {
   auto endRecord = [this] {
     // A record into which nothing was written is a single blank.
     if (output_.recordLength == 0) output_.recordBuffer[output_.recordLength++] = ' ';
-    emitRecord(output_, output_.recordBuffer, output_.recordLength);
+    emit(output_, output_.recordBuffer, output_.recordLength);
     output_.recordLength = 0;
   };
   for (const FormatElement& element : format) {

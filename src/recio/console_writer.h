@@ -65,11 +65,20 @@ class ConsoleWriter {
   ConsoleUnit& inputUnit() { return *input_; }
 
  private:
+  // The parts of writeList, inlined into it: a turn writes five records.
   struct ListState;
-  void appendCharacters(ListState& state, std::string_view text);
-  void appendReal(ListState& state, Real value);
-  void endListRecord(ListState& state);
-  void appendToRecord(std::string_view text);
+  [[gnu::always_inline]] inline void appendCharacters(ListState& state, std::string_view text);
+  [[gnu::always_inline]] inline void appendReal(ListState& state, Real value);
+  [[gnu::always_inline]] inline void endListRecord(ListState& state);
+  // emitRecord, inlined into the statements.
+  [[gnu::always_inline]] inline void emit(ConsoleUnit& unit, const char* record, int length);
+  // Appends to a list-directed record, which never fills the buffer.
+  [[gnu::always_inline]] inline void appendListText(std::string_view text);
+  [[gnu::always_inline]] inline void appendListBlank();
+  // Appends to a formatted record; a full buffer is emitted and the rest
+  // continues its line.
+  [[gnu::always_inline]] inline void appendToRecord(std::string_view text);
+  void appendToFullRecord(std::string_view text);
   void writeControl(std::string_view bytes);
 
   ConsoleUnit output_;

@@ -47,6 +47,11 @@ inline constexpr std::array<Uint128, kPowersOfFive> kPowerOfFive = [] {
 
 constexpr Uint128 powerOfFive(int n) { return kPowerOfFive[static_cast<std::size_t>(n)]; }
 
+// A significand of a float's width times 5^17 or less fits in 64 bits.
+inline constexpr int kNarrowSignificandBits = 24;
+inline constexpr int kNarrowFactor = 17;
+static_assert(powerOfFive(kNarrowFactor) >> (64 - kNarrowSignificandBits) == 0);
+
 // floor(x log10 2) for |x| <= 1650; x log10 2 is never a whole number but for x = 0.
 constexpr int floorLog10Pow2(int x) {
   return x >= 0 ? (x * 78913) >> 18 : -(((-x) * 78913) >> 18) - 1;
@@ -77,12 +82,21 @@ constexpr std::uint64_t shiftRight(const Uint192& x, int shift) {
 
 }  // namespace exact_decimal
 
-// significand x 2^binaryExponent for 0 < significand < 2^53, rounded to 17
-// significant digits. Covers every single-precision value, and every double
+// floor(value x 10^(18 - estimate)), where the decimal exponent E of the
+// value (value in [0.1, 1) x 10^E) is estimate or estimate + 1: 18 or 19
+// digits, of which only the 17 kept and the floor of the rest decide any
+// rounding to 17 digits or fewer.
+struct ScaledDecimal {
+  std::uint64_t scaled = 0;  // 10^17 <= scaled < 10^19
+  int estimate = 0;
+};
+
+// significand x 2^binaryExponent for 0 < significand < 2^53, scaled as
+// ScaledDecimal says. Covers every single-precision value, and every double
 // from about 1e-41 to 2^128; nothing for a value whose products would not fit
 // in 192 bits (the caller's fallback).
-[[gnu::always_inline]] inline std::optional<SeventeenDigits> exactSeventeenDigits(std::uint64_t significand,
-                                                                                 int binaryExponent) {
+[[gnu::always_inline]] inline std::optional<ScaledDecimal> exactScaledDecimal(std::uint64_t significand,
+                                                                              int binaryExponent) {
   using namespace exact_decimal;
   if (significand == 0 || significand >> 53 != 0) return std::nullopt;
   if (binaryExponent < -1100 || binaryExponent > 128) return std::nullopt;
@@ -107,25 +121,41 @@ constexpr std::uint64_t shiftRight(const Uint192& x, int shift) {
       m *= factor;
       five = kPowersOfFive - 1;
     }
-    const Uint192 product = multiply(m, powerOfFive(five));
     const int shift = e + scale;
-    // A product shifted left is the whole scaled value, below 2^64.
-    scaled = shift >= 0 ? product.low << shift : shiftRight(product, -shift);
+    if (five <= kNarrowFactor && m >> kNarrowSignificandBits == 0) {
+      // The product fits in 64 bits: a float from 1 to about 10^18.
+      const std::uint64_t product = m * static_cast<std::uint64_t>(powerOfFive(five));
+      scaled = shift >= 0 ? product << shift : product >> -shift;
+    } else {
+      const Uint192 product = multiply(m, powerOfFive(five));
+      // A product shifted left is the whole scaled value, below 2^64.
+      scaled = shift >= 0 ? product.low << shift : shiftRight(product, -shift);
+    }
   } else {
     // value >= 10^18 > 2^59 and m < 2^53, so e > 0; 10^-scale = 2^-scale x 5^-scale.
     const Uint128 value = static_cast<Uint128>(m) << e;
     scaled = static_cast<std::uint64_t>((value >> -scale) /
                                         static_cast<std::uint64_t>(powerOfFive(-scale)));
   }
+  return ScaledDecimal{scaled, estimate};
+}
+
+// significand x 2^binaryExponent for 0 < significand < 2^53, rounded to 17
+// significant digits; nothing where exactScaledDecimal gives nothing.
+[[gnu::always_inline]] inline std::optional<SeventeenDigits> exactSeventeenDigits(std::uint64_t significand,
+                                                                                 int binaryExponent) {
+  using namespace exact_decimal;
+  const std::optional<ScaledDecimal> exact = exactScaledDecimal(significand, binaryExponent);
+  if (!exact) return std::nullopt;
   // scaled + 5 (or + 50) rounded down is the scaled value rounded halfway up:
   // the fraction dropped by the floor cannot carry a digit across.
   SeventeenDigits r;
-  if (scaled >= kTenTo18) {
-    r.digits = (scaled + 50) / 100;
-    r.exponent = estimate + 1;
+  if (exact->scaled >= kTenTo18) {
+    r.digits = (exact->scaled + 50) / 100;
+    r.exponent = exact->estimate + 1;
   } else {
-    r.digits = (scaled + 5) / 10;
-    r.exponent = estimate;
+    r.digits = (exact->scaled + 5) / 10;
+    r.exponent = exact->estimate;
   }
   if (r.digits == kTenTo17) {
     r.digits = kTenTo16;

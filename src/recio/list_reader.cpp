@@ -1,5 +1,8 @@
 #include "list_reader.h"
 
+#include <array>
+#include <cstddef>
+
 #include "console_writer.h"
 #include "real_conversion.h"
 #include "runtime_error.h"
@@ -11,6 +14,17 @@ constexpr int kLF = '\n';
 constexpr int kCR = '\r';
 constexpr std::uint64_t kDecimalRepeatLimit = 2147483647u;
 constexpr std::uint64_t kBasedRepeatLimit = 0xFFFFFFFFu;
+
+// The bytes that end, open or separate values in some state of scanValue;
+// every other byte is a character of the value in every state but a quoted
+// value's.
+constexpr auto kSpecialBytes = [] {
+  std::array<bool, 256> special{};
+  for (char c : {'\r', '\n', ' ', '\t', '(', ')', '\'', '"', '*', ',', '/'}) {
+    special[static_cast<unsigned char>(c)] = true;
+  }
+  return special;
+}();
 
 int digitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -108,6 +122,10 @@ void ListReader::scanValue() {
   valueForm_ = ValueForm::Plain;
   for (;;) {
     int c = source_->nextByte();
+    if (!kSpecialBytes[static_cast<std::size_t>(c)] && valueForm_ != ValueForm::Quoted) {
+      appendToValue(c);
+      continue;
+    }
     if (c == kCR || c == kLF) {
       source_->unreadByte();
       source_->skipRestOfRecord();

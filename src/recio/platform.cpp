@@ -54,34 +54,35 @@ long readBytes(int fd, char* buffer, std::size_t size) {
   }
 }
 
-WriteOutcome writeAll(int fd, const char* bytes, std::size_t n) {
-  while (n > 0) {
-    ssize_t done = write(fd, bytes, n);
+WriteOutcome continueWrite(int fd, const char* bytes, std::size_t n, long done) {
+  for (;;) {
     if (done > 0) {
       bytes += done;
       n -= static_cast<std::size_t>(done);
-      continue;
-    }
-    if (done == 0) return WriteOutcome::DeviceFull;
-    switch (errno) {
-      case EINTR:
-        continue;
-      case EAGAIN: {
-        struct pollfd p = {fd, POLLOUT, 0};
-        if (poll(&p, 1, -1) >= 0 || errno == EINTR) continue;
-        return WriteOutcome::Lost;
+      if (n == 0) return WriteOutcome::Written;
+    } else if (done == 0) {
+      return WriteOutcome::DeviceFull;
+    } else {
+      switch (errno) {
+        case EINTR:
+          break;
+        case EAGAIN: {
+          struct pollfd p = {fd, POLLOUT, 0};
+          if (poll(&p, 1, -1) >= 0 || errno == EINTR) break;
+          return WriteOutcome::Lost;
+        }
+        case ENOSPC:
+        case EDQUOT:
+          return WriteOutcome::DeviceFull;
+        case EACCES:
+        case EPERM:
+          return WriteOutcome::Denied;
+        default:
+          return WriteOutcome::Lost;
       }
-      case ENOSPC:
-      case EDQUOT:
-        return WriteOutcome::DeviceFull;
-      case EACCES:
-      case EPERM:
-        return WriteOutcome::Denied;
-      default:
-        return WriteOutcome::Lost;
     }
+    done = write(fd, bytes, n);
   }
-  return WriteOutcome::Written;
 }
 
 OpenResult openExisting(const char* name, OpenAccess access) {

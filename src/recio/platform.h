@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include <unistd.h>
+
 namespace recio::platform {
 
 inline constexpr int kStandardInput = 0;
@@ -27,9 +29,19 @@ long readBytes(int fd, char* buffer, std::size_t size);
 
 enum class WriteOutcome { Written, DeviceFull, Denied, Lost };
 
+// The rest of writeAll after a first write that did not take all n bytes:
+// done is what that write returned.
+WriteOutcome continueWrite(int fd, const char* bytes, std::size_t n, long done);
+
 // Writes all n bytes: EINTR is retried, partial writes are continued and a
 // non-blocking descriptor is waited for. A write of no bytes is not made.
-WriteOutcome writeAll(int fd, const char* bytes, std::size_t n);
+// Inline, since every record makes one or two of them.
+inline WriteOutcome writeAll(int fd, const char* bytes, std::size_t n) {
+  if (n == 0) return WriteOutcome::Written;
+  const long done = ::write(fd, bytes, n);
+  if (done >= 0 && static_cast<std::size_t>(done) == n) return WriteOutcome::Written;
+  return continueWrite(fd, bytes, n, done);
+}
 
 enum class OpenAccess { ReadWrite, ReadOnly, WriteOnly };
 

@@ -1,8 +1,12 @@
 #include "real_conversion.h"
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 #include <double-conversion/double-conversion.h>
+
+#include "short_decimal.h"
 
 namespace recio {
 namespace {
@@ -21,30 +25,37 @@ struct NumberPrefix {
   bool negative = false;
   char digits[kSignificantInputDigits];  // significant digits, leading zeros dropped
   int digitCount = 0;
+  std::uint64_t significand = 0;  // the digits as a number; wraps past 19 digits, used up to 15
   long scale = 0;  // value = digits x 10^scale
 };
 
+// One digit of the mantissa: leading zeros are not significant, and a digit
+// past the ones that count still counts for the magnitude.
+void addDigit(NumberPrefix& p, char c) {
+  if (c == '0' && p.digitCount == 0) return;
+  if (p.digitCount < kSignificantInputDigits) {
+    p.digits[p.digitCount++] = c;
+    p.significand = 10 * p.significand + static_cast<std::uint64_t>(c - '0');
+  } else {
+    ++p.scale;
+  }
+}
+
 NumberPrefix scanPrefix(std::string_view text) {
   NumberPrefix p;
+  const std::size_t size = text.size();
   std::size_t i = 0;
-  if (i < text.size() && isSign(text[i])) p.negative = text[i++] == '-';
-  bool point = false;
-  bool anyDigit = false;
-  for (; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '.' && !point) {
-      point = true;
-      continue;
+  if (i < size && isSign(text[i])) p.negative = text[i++] == '-';
+  const std::size_t mantissa = i;
+  for (; i < size && isDigit(text[i]); ++i) addDigit(p, text[i]);
+  bool anyDigit = i != mantissa;
+  if (i < size && text[i] == '.') {
+    const std::size_t fraction = ++i;
+    for (; i < size && isDigit(text[i]); ++i) {
+      --p.scale;
+      addDigit(p, text[i]);
     }
-    if (!isDigit(c)) break;
-    anyDigit = true;
-    if (point) --p.scale;
-    if (c == '0' && p.digitCount == 0) continue;
-    if (p.digitCount < kSignificantInputDigits) {
-      p.digits[p.digitCount++] = c;
-    } else {
-      ++p.scale;  // a digit that does not count still counts for the magnitude
-    }
+    anyDigit = anyDigit || i != fraction;
   }
   if (!anyDigit) return p;
   p.length = i;
@@ -65,6 +76,11 @@ NumberPrefix scanPrefix(std::string_view text) {
 
 double toNearestDouble(const NumberPrefix& p) {
   if (p.digitCount == 0) return p.negative ? -0.0 : 0.0;
+  if (p.digitCount <= kShortDecimalDigits) {
+    if (const std::optional<double> value = shortDecimalToDouble(p.significand, p.scale)) {
+      return p.negative ? -*value : *value;
+    }
+  }
   char text[kSignificantInputDigits + 16];
   int n = 0;
   if (p.negative) text[n++] = '-';

@@ -27,8 +27,12 @@ struct DecimalDigits {
 // trailing zeros dropped. Zero of either sign gives "0", exponent 0.
 DecimalDigits toDecimalDigits(double value);
 
+// Room in RealFieldText beyond the field's columns, so that the field can be
+// moved with copies of a fixed size.
+inline constexpr int kRealFieldTextCapacity = 24;
+
 struct RealFieldText {
-  char chars[kRealFieldWidth] = {};
+  char chars[kRealFieldTextCapacity] = {};  // the characters, then bytes of no meaning
   int length = 0;
 };
 

@@ -69,11 +69,6 @@ void RecordSource::readBlock() {
   blockEndedWithLineEnd_ = block_[count - 1] == kLF;
 }
 
-int RecordSource::nextByte() {
-  if (position_ >= length_) readBlock();
-  return static_cast<unsigned char>(block_[position_++]);
-}
-
 void RecordSource::skipRestOfRecord() {
   if (dropsRestOfBlock()) {
     // The rest of the block is the rest of the typed line.

@@ -30,7 +30,10 @@ class RecordSource {
 
   // The next byte (0..255); reads a block first when the last one is used
   // up. That read may end the run (ReadFailure, EndOfFile, ConsoleLineTooLong).
-  int nextByte();
+  int nextByte() {
+    if (position_ >= length_) readBlock();
+    return static_cast<unsigned char>(block_[position_++]);
+  }
   // Steps back over the CR or LF that nextByte just returned.
   void unreadByte() { --position_; }
   // Moves to the start of the next record.

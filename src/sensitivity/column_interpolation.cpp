@@ -1,12 +1,17 @@
 #include "column_interpolation.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "divdif.h"
 
 namespace sensitivity {
+namespace {
 
-recio::Real interpolateColumn(const recio::Real* column, const recio::Real* abscissae, int rows,
-                              recio::Real x, int order) {
-  const mathlib::DivdifResult result = mathlib::divdif(column, abscissae, rows, x, order);
+// Columns handed to the routine at once.
+inline constexpr std::size_t kGroup = 4;
+
+recio::Real valueOrEnd(const mathlib::DivdifResult& result) {
   switch (result.fault) {
     case mathlib::DivdifFault::none:
       return result.value;
@@ -18,6 +23,29 @@ recio::Real interpolateColumn(const recio::Real* column, const recio::Real* absc
       recio::onFloatingPointTrap(recio::ErrorCondition::FloatOverflow);
   }
   recio::onFloatingPointTrap(recio::ErrorCondition::FloatInvalid);
+}
+
+}  // namespace
+
+recio::Real interpolateColumn(const recio::Real* column, const recio::Real* abscissae, int rows,
+                              recio::Real x, int order) {
+  return valueOrEnd(mathlib::divdif(column, abscissae, rows, x, order));
+}
+
+void interpolateColumns(std::span<const recio::Real* const> columns, const recio::Real* abscissae, int rows,
+                        recio::Real x, int order, std::span<recio::Real> values) {
+  const std::size_t count = std::min(columns.size(), values.size());
+  mathlib::DivdifResult results[kGroup];
+  for (std::size_t first = 0; first < count; first += kGroup) {
+    const std::size_t group = std::min(kGroup, count - first);
+    mathlib::divdifColumns(columns.subspan(first, group), abscissae, rows, x, order, std::span(results, group));
+#pragma GCC unroll 4
+    for (std::size_t c = 0; c < group; ++c) {
+      if (results[c].fault != mathlib::DivdifFault::none) valueOrEnd(results[c]);
+    }
+#pragma GCC unroll 4
+    for (std::size_t c = 0; c < group; ++c) values[first + c] = results[c].value;
+  }
 }
 
 }  // namespace sensitivity

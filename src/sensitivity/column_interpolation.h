@@ -1,6 +1,8 @@
 // The calculator's use of the interpolation routine: a fault ends the run.
 #pragma once
 
+#include <span>
+
 #include "floating_point.h"
 
 namespace sensitivity {
@@ -10,5 +12,12 @@ namespace sensitivity {
 // condition, as a trapped floating-point operation would.
 recio::Real interpolateColumn(const recio::Real* column, const recio::Real* abscissae, int rows,
                               recio::Real x, int order);
+
+// Interpolates the columns over the same abscissae at x, each value as
+// interpolateColumn gives it, into values (one per column); when columns
+// fail, the run ends with the fault of the first of them in the order given,
+// as interpolating them one after the other would.
+void interpolateColumns(std::span<const recio::Real* const> columns, const recio::Real* abscissae, int rows,
+                        recio::Real x, int order, std::span<recio::Real> values);
 
 }  // namespace sensitivity

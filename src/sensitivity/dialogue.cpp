@@ -9,13 +9,12 @@ using recio::OutputItem;
 Sensitivities interpolateSensitivities(const SensitivityTable& table, Real background) {
   int order = background > kOrderThreshold ? kLinearOrder : kQuadraticOrder;
   Real sqrtArgument = recio::realSqrt(background);
-  const Real* abscissae = table.sqrtBackground;
-  Sensitivities s;
-  s.sensitivity68 = interpolateColumn(table.limit68, abscissae, kTableRowCount, sqrtArgument, order);
-  s.sensitivity90 = interpolateColumn(table.limit90, abscissae, kTableRowCount, sqrtArgument, order);
-  s.sensitivity95 = interpolateColumn(table.limit95, abscissae, kTableRowCount, sqrtArgument, order);
-  s.sensitivity99 = interpolateColumn(table.limit99, abscissae, kTableRowCount, sqrtArgument, order);
-  return s;
+  // In the order 68.27%, 90.00%, 95.00%, 99.00%: the first column that
+  // fails ends the run.
+  const Real* const columns[] = {table.limit68, table.limit90, table.limit95, table.limit99};
+  Real values[4];
+  interpolateColumns(columns, table.sqrtBackground, kTableRowCount, sqrtArgument, order, values);
+  return {values[0], values[1], values[2], values[3]};
 }
 
 void runDialogue(const SensitivityTable& table, DialogueState& state, recio::RecordSource& input,

@@ -117,6 +117,63 @@ TEST(DivdifConditions, EndTheCalculatorsRunWithTheMathReport) {
   }
 }
 
+// Several columns at once end the run with the report of the first column
+// that fails, in the order given, whatever the columns after it do; columns
+// that do not fail give what interpolateColumn gives.
+TEST(DivdifConditions, ColumnsEndTheRunWithTheFirstFailingColumn) {
+  const std::vector<float> roots = rootsOfCounting();
+  const std::vector<float> plain = counting();
+  const std::vector<float> huge = alternating(3.0e38f);
+  // A repeated abscissa: each column meets its zero divisor with a zero
+  // difference (invalid) or another one (division by zero).
+  std::vector<float> repeated = rootsOfCounting();
+  repeated[2] = repeated[1];
+  const std::vector<float> flat = filled(2.5f);
+  struct Case {
+    const char* what;
+    std::vector<float> a;
+    std::vector<std::vector<float>> columns;
+    float x;
+    int order;
+    std::string report;  // empty: the values are written
+  };
+  const Case cases[] = {
+      {"no column fails", roots, {plain, alternating(2.0f), filled(1.5f), plain}, 2.1f, 2, ""},
+      {"the second of four overflows", roots, {plain, huge, plain, plain}, 2.1f, 1, kOverflow},
+      {"the last of four overflows", roots, {plain, plain, plain, huge}, 2.1f, 2, kOverflow},
+      {"division by zero before invalid", repeated, {plain, flat, plain, flat}, 1.0f, 2, kDivideByZero},
+      {"invalid before division by zero", repeated, {flat, plain, flat, plain}, 1.0f, 2, kInvalid},
+      {"the first of four overflows", roots, {huge, plain, plain, plain}, 2.1f, 1, kOverflow},
+      {"the fifth of six overflows", roots, {plain, plain, plain, plain, huge, plain}, 2.1f, 1, kOverflow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<const float*> columns;
+    for (const std::vector<float>& column : c.columns) columns.push_back(column.data());
+    const ChildOutcome outcome = runInChild([&] {
+      std::vector<float> values(columns.size());
+      sensitivity::interpolateColumns(columns, c.a.data(), static_cast<int>(c.a.size()), c.x, c.order, values);
+      std::string bits;
+      for (float v : values) bits += hexBits(v);
+      if (write(1, bits.data(), bits.size()) < 0) _exit(kSetupFailed);
+    });
+    ASSERT_TRUE(outcome.exited);
+    if (c.report.empty()) {
+      EXPECT_EQ(outcome.status, kBodyReturned);
+      std::string expected;
+      for (const std::vector<float>& column : c.columns) {
+        expected += hexBits(sensitivity::interpolateColumn(column.data(), c.a.data(), static_cast<int>(c.a.size()),
+                                                           c.x, c.order));
+      }
+      EXPECT_EQ(outcome.out, expected);
+    } else {
+      EXPECT_EQ(outcome.status, 1);
+      EXPECT_EQ(outcome.err, c.report);
+      EXPECT_EQ(outcome.out, "") << "the interpolation returned";
+    }
+  }
+}
+
 // A store whose magnitude lies between FLT_MAX and the overflow bound is
 // rounded to FLT_MAX and the run goes on.
 TEST(DivdifConditions, ValueJustPastTheLargestFloatRoundsToIt) {

@@ -297,4 +297,45 @@ TEST_F(ConsoleRecordsTest, WriteFormatted) {
   }
 }
 
+// A formatted record longer than the 132-character buffer: the full buffer
+// is emitted as a record when one more character comes, and the rest goes on
+// as a continuation of its line, written whole, its first character included.
+TEST_F(ConsoleRecordsTest, WriteFormattedContinuesARecordLongerThanTheBuffer) {
+  const std::string storage = " " + pattern(299);
+  const std::string_view p = storage;
+  auto chars = [&](std::size_t from, std::size_t n) { return std::string(p.substr(from, n)); };
+  struct Case {
+    const char* name;
+    std::vector<FormatElement> format;
+    bool lineOpen;
+    Writes writes;
+    bool continueLineAfter;
+  };
+  const Case cases[] = {
+      {"131 characters", {FormatElement::literal(p.substr(0, 131))}, false, {chars(1, 130)}, false},
+      {"132 characters fill the buffer", {FormatElement::literal(p.substr(0, 132))}, false, {chars(1, 131)},
+       false},
+      {"133 characters", {FormatElement::literal(p.substr(0, 133))}, false, {chars(1, 131), chars(132, 1)},
+       false},
+      {"two full buffers", {FormatElement::literal(p.substr(0, 264))}, false, {chars(1, 131), chars(132, 132)},
+       false},
+      {"two full buffers and one more", {FormatElement::literal(p.substr(0, 265))}, true,
+       {kCrLf, chars(1, 131), chars(132, 132), chars(264, 1)}, false},
+      {"pieces of two literals", {FormatElement::literal(p.substr(0, 100)), FormatElement::literal(p.substr(100, 50))},
+       false, {chars(1, 131), chars(132, 18)}, false},
+      {"after a record end, held", {FormatElement::recordEnd(), FormatElement::literal(p.substr(0, 200)),
+                                    FormatElement::hold()},
+       true, {kCrLf, kCrLf, chars(1, 131), chars(132, 68)}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writer.connect(log.fd(), false);
+    writer.outputUnit().lineOpen = c.lineOpen;
+    writer.writeFormatted(c.format);
+    EXPECT_EQ(log.takeWrites(), c.writes);
+    EXPECT_TRUE(writer.outputUnit().lineOpen);
+    EXPECT_EQ(writer.outputUnit().continueLine, c.continueLineAfter);
+  }
+}
+
 }  // namespace
