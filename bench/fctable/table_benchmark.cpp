@@ -1,6 +1,10 @@
-// The time fc-table takes for the calculator's table: 20 backgrounds times
-// 4 confidence levels, each limit the largest over b' in [b, b+1] (step
-// 0.002) and rounded before averaging. Every run's table is compared with
+// The time fc-table's construction takes for the calculator's table (20
+// backgrounds times 4 confidence levels, each limit the largest over the b'
+// grid of [b, b+1], step 0.002, and rounded before averaging) and for the
+// other workloads it is measured on: the plain table, the supremum reading,
+// one background as b grows (b = 1000 is `sensitivity --b 1000` at the four
+// levels), one interval at n = 10000, b = 1000 and the backgrounds of the
+// accuracy report. Every run of the calculator's table is compared with
 // the shipped data/fc_tab12.dat; a run that does not reproduce it is
 // reported as an error, not timed.
 //
@@ -16,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "calculator_layout.h"
 #include "construction.h"
@@ -35,12 +40,23 @@ std::string shippedTable() {
   return bytes.str();
 }
 
-SensitivityRequest paperRequest(const Conventions& conventions) {
-  SensitivityRequest request;
-  request.backgrounds.assign(fctable::kPaperBackgrounds.begin(), fctable::kPaperBackgrounds.end());
-  request.levels.assign(fctable::kCalculatorLevels.begin(), fctable::kCalculatorLevels.end());
-  request.conventions = conventions;
-  return request;
+SensitivityRequest request(std::vector<double> backgrounds, const Conventions& conventions) {
+  SensitivityRequest r;
+  r.backgrounds = std::move(backgrounds);
+  r.levels.assign(fctable::kCalculatorLevels.begin(), fctable::kCalculatorLevels.end());
+  r.conventions = conventions;
+  return r;
+}
+
+std::vector<double> paperBackgrounds() {
+  return {fctable::kPaperBackgrounds.begin(), fctable::kPaperBackgrounds.end()};
+}
+
+Conventions plainConventions() {
+  Conventions plain;
+  plain.nonIncreasing = false;
+  plain.roundLimits = false;
+  return plain;
 }
 
 unsigned allCores() { return std::max(1U, std::thread::hardware_concurrency()); }
@@ -49,11 +65,11 @@ unsigned allCores() { return std::max(1U, std::thread::hardware_concurrency()); 
 void BM_PaperTable(benchmark::State& state) {
   const std::string shipped = shippedTable();
   const auto threads = static_cast<unsigned>(state.range(0));
-  const SensitivityRequest request = paperRequest(Conventions{});
+  const SensitivityRequest r = request(paperBackgrounds(), Conventions{});
   for (auto _ : state) {
     const fctable::SensitivityGrid table =
-        fctable::computeSensitivities(request, fctable::onWorkerThreads(threads));
-    if (fctable::formatCalculatorTable(table, request.conventions) != shipped) {
+        fctable::computeSensitivities(r, fctable::onWorkerThreads(threads));
+    if (fctable::formatCalculatorTable(table, r.conventions) != shipped) {
       state.SkipWithError("the table differs from data/fc_tab12.dat");
       break;
     }
@@ -62,29 +78,61 @@ void BM_PaperTable(benchmark::State& state) {
 BENCHMARK(BM_PaperTable)->Arg(1)->Arg(static_cast<int>(allCores()))->ArgName("threads")
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Without convention A: one scan per row and level, 80 in all, in order on
-// the calling thread.
+// Without the conventions: one pass down the counts per row and level, in
+// order on the calling thread.
 void BM_PaperTablePlain(benchmark::State& state) {
-  Conventions plain;
-  plain.nonIncreasing = false;
-  plain.roundLimits = false;
-  const SensitivityRequest request = paperRequest(plain);
-  for (auto _ : state) benchmark::DoNotOptimize(fctable::computeSensitivities(request));
+  const SensitivityRequest r = request(paperBackgrounds(), plainConventions());
+  for (auto _ : state) benchmark::DoNotOptimize(fctable::computeSensitivities(r));
 }
 BENCHMARK(BM_PaperTablePlain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One scan over mu with every upper limit refined, at 90%: the unit of work
-// convention A repeats for each b' of a window. The argument is b in tenths.
+// With the supremum reading of convention A.
+void BM_PaperTableSupremum(benchmark::State& state) {
+  Conventions sup;
+  sup.reading = fctable::WindowReading::Supremum;
+  const SensitivityRequest r = request(paperBackgrounds(), sup);
+  for (auto _ : state) benchmark::DoNotOptimize(fctable::computeSensitivities(r));
+}
+BENCHMARK(BM_PaperTableSupremum)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One background at the four levels, A and B on; the argument is b. The
+// cost per background as b grows.
+void BM_OneBackground(benchmark::State& state) {
+  const SensitivityRequest r = request({static_cast<double>(state.range(0))}, Conventions{});
+  for (auto _ : state) benchmark::DoNotOptimize(fctable::computeSensitivities(r));
+}
+BENCHMARK(BM_OneBackground)->Arg(3)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)
+    ->ArgName("b")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The upper limits of n = 0 .. 40 at 90% in one pass: the unit of work of
+// the table, at each end of a window. The argument is b in tenths.
 void BM_UpperLimitsOfOneBackground(benchmark::State& state) {
   const double background = static_cast<double>(state.range(0)) / 10.0;
   const fctable::CountTables counts(fctable::CountTables::capacityFor(60));
   const fctable::AcceptanceRegions regions(counts, background);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(fctable::upperLimits(regions, 0.9, 40, Conventions{}.muStep));
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(fctable::upperLimits(regions, 0.9, 40));
 }
 BENCHMARK(BM_UpperLimitsOfOneBackground)->Arg(5)->Arg(150)->ArgName("b_tenths")
     ->Unit(benchmark::kMicrosecond);
+
+// One interval with A: fc-table interval --n 10000 --b 1000 --cl 0.9.
+void BM_Interval(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(fctable::countLimits(10000, 1000.0, 0.9, Conventions{}));
+  }
+}
+BENCHMARK(BM_Interval)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The backgrounds of the accuracy report: 0 to 15 in steps of 0.01, 15.1 to
+// 100 in steps of 0.1, four levels, A and B.
+void BM_AccuracyGrid(benchmark::State& state) {
+  std::vector<double> backgrounds;
+  for (int i = 0; i <= 1500; ++i) backgrounds.push_back(i / 100.0);
+  for (int i = 151; i <= 1000; ++i) backgrounds.push_back(i / 10.0);
+  const SensitivityRequest r = request(backgrounds, Conventions{});
+  for (auto _ : state) benchmark::DoNotOptimize(fctable::computeSensitivities(r));
+}
+BENCHMARK(BM_AccuracyGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

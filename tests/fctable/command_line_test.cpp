@@ -182,8 +182,8 @@ TEST(Interval, ReproducesThePapersTableIV) {
   ASSERT_EQ(lines.size(), 16U) << text;
   EXPECT_EQ(lines[0], "Confidence intervals [lower, upper] of mu for observed counts n");
   EXPECT_EQ(lines[1],
-            "conventions: A on (each upper limit the largest over b' in [b, b+1], b' step 0.002), "
-            "B does not apply to intervals, mu step 0.005");
+            "conventions: A on (each upper limit the largest over b' in [b, b+1], b' grid step "
+            "0.002), B does not apply to intervals");
   EXPECT_EQ(lines[3], "90% CL");
   EXPECT_EQ(lines[4], " n          b = 3");
   EXPECT_EQ(lines[5], " 0  [0.00,  1.08]");
@@ -211,7 +211,7 @@ TEST(Interval, ReproducesThePapersTableIV) {
   // Full precision, not the two decimals of the text.
   EXPECT_NE(document["results"][3]["upper"].get<double>(), 13.5);
   EXPECT_EQ(document["conventions"],
-            json::parse(R"({"non_increasing": true, "background_step": 0.002, "mu_step": 0.005})"));
+            json::parse(R"({"non_increasing": true, "window_reading": "grid", "background_step": 0.002})"));
 
   EXPECT_NE(outputOf({"interval", "--n=10", "--b=3", "--cl=0.9", "--digits=3"})
                 .find("10  [2.633, 13.500]"),
@@ -220,6 +220,25 @@ TEST(Interval, ReproducesThePapersTableIV) {
   EXPECT_NE(outputOf({"interval", "--n", "0", "--b", "3", "--cl", "90", "--no-monotone"})
                 .find("0  [0.00, 0.95]"),
             std::string::npos);
+}
+
+// Convention A's two readings: at b = 2, 90%, n = 0 the largest limit on the
+// b' grid of step 0.002 is 1.2651, the supremum over every b' 1.2652 (the
+// first grid point comes just after the tooth starts).
+TEST(Interval, MonotoneReadings) {
+  const std::vector<std::string> args{"interval", "--n", "0", "--b", "2", "--cl", "90", "--digits",
+                                      "4"};
+  const std::string grid = outputOf(args);
+  EXPECT_NE(grid.find("0  [0.0000, 1.2651]"), std::string::npos) << grid;
+  std::vector<std::string> supArgs = args;
+  supArgs.insert(supArgs.end(), {"--monotone", "sup"});
+  const std::string sup = outputOf(supArgs);
+  EXPECT_NE(sup.find("0  [0.0000, 1.2652]"), std::string::npos) << sup;
+  EXPECT_NE(sup.find("A on (each upper limit the supremum over b' in [b, b+1])"),
+            std::string::npos)
+      << sup;
+  EXPECT_EQ(jsonOf(supArgs)["conventions"],
+            json::parse(R"({"non_increasing": true, "window_reading": "supremum"})"));
 }
 
 // Where the accepted mu of a count have gaps, every output says so and
@@ -275,8 +294,8 @@ TEST(Sensitivity, TextCsvAndJson) {
   const std::string text = outputOf({"sensitivity", "--b", "0,3", "--cl", "68.27,90%"});
   EXPECT_EQ(text,
             "Average upper limits of mu (sensitivities): known background b, no true signal\n"
-            "conventions: A on (each upper limit the largest over b' in [b, b+1], b' step 0.002), "
-            "B on (each upper limit rounded to 0.01 before averaging), mu step 0.005\n\n"
+            "conventions: A on (each upper limit the largest over b' in [b, b+1], b' grid step "
+            "0.002), B on (each upper limit rounded to 0.01 before averaging)\n\n"
             "b  68.27%   90%\n"
             "0    1.29  2.44\n"
             "3    2.62  4.42\n");
@@ -285,7 +304,7 @@ TEST(Sensitivity, TextCsvAndJson) {
       {"sensitivity", "--b", "0,2", "--cl", "0.9", "--format", "csv", "--b-step", "0.02"}));
   ASSERT_EQ(csv.size(), 4U);
   EXPECT_EQ(csv[0].rfind("# fc-table " FCTABLE_EXPECTED_VERSION " sensitivity: ", 0), 0U);
-  EXPECT_NE(csv[0].find("b' step 0.02)"), std::string::npos) << csv[0];
+  EXPECT_NE(csv[0].find("b' grid step 0.02)"), std::string::npos) << csv[0];
   EXPECT_EQ(csv[1], "b,0.9");
   EXPECT_EQ(csv[2], "0,2.44");
   EXPECT_EQ(csv[3], "2,3.94");
@@ -302,7 +321,7 @@ TEST(Sensitivity, TextCsvAndJson) {
   const double value = plain["results"][0]["average_upper_limit"];
   EXPECT_NE(value, std::round(value * 100.0) / 100.0);
   EXPECT_EQ(plain["conventions"],
-            json::parse(R"({"non_increasing": false, "round_limits": false, "mu_step": 0.005})"));
+            json::parse(R"({"non_increasing": false, "round_limits": false})"));
 }
 
 // The belt at b = 3, 90% (the paper's Figure 7) at mu = 0.5, 2 and 5

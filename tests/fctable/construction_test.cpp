@@ -66,19 +66,23 @@ TEST(CountLimits, ConventionARaisesTheZeroCountLimitAtB3) {
   EXPECT_EQ(printedInterval(raw), "[0.00, 0.95]");
 }
 
-// Each limit is refined to far below the scan step: the region changes right
-// at it.
+// Each limit is exact: the region changes right at it. The limit is the
+// crossing of the level by the accurately summed probability; the region
+// built count by count sums it by recurrence, a few ulps apart, which moves
+// its own change by up to about 1e-13 (1 + mu).
 TEST(CountLimits, LimitsSitWhereTheRegionChanges) {
   const CountTables counts(CountTables::capacityFor(40));
   for (const double b : {0.0, 2.5, 9.0}) {
     const AcceptanceRegions regions(counts, b);
-    const std::vector<double> limits = upperLimits(regions, 0.9, 12, 0.005);
+    const std::vector<double> limits = upperLimits(regions, 0.9, 12);
     for (int n = 0; n <= 12; ++n) {
       const double limit = limits[static_cast<std::size_t>(n)];
-      EXPECT_TRUE(regions.region(limit, 0.9).contains(n)) << "b = " << b << ", n = " << n;
+      EXPECT_TRUE(regions.region(limit - 1e-11 * (1.0 + limit), 0.9).contains(n))
+          << "b = " << b << ", n = " << n;
       EXPECT_FALSE(regions.region(limit + 1e-9, 0.9).contains(n)) << "b = " << b << ", n = " << n;
-      // The interval of one count reaches the same limit.
-      EXPECT_EQ(countInterval(regions, 0.9, n, 0.005).upper, limit) << "b = " << b << ", n = " << n;
+      // The stretches of one count end at the same limit.
+      EXPECT_EQ(acceptedStretches(regions, 0.9, n).back().to, limit)
+          << "b = " << b << ", n = " << n;
     }
   }
 }
@@ -88,7 +92,7 @@ TEST(CountLimits, LimitsSitWhereTheRegionChanges) {
 // mu = 0.746, is accepted again from 1.032 to 1.058, then no more. For
 // b = 15.6 at 68.27% the count 1 leaves at mu = 0.060 and the lowest count
 // climbs to 7 before it falls back to 0 at mu = 0.148: 1 is accepted again
-// up to 0.162. A scan that stops once the region is a few counts past n
+// up to 0.162. A walk that stops once the region is a few counts past n
 // takes the end of the first stretch for the limit.
 TEST(CountLimits, UpperLimitIsTheEndOfTheLastAcceptedStretch) {
   const struct {
@@ -112,7 +116,7 @@ TEST(CountLimits, UpperLimitIsTheEndOfTheLastAcceptedStretch) {
     for (const double mu : c.rejected) {
       EXPECT_FALSE(regions.region(mu, c.cl).contains(c.n)) << "b = " << c.b << ", mu = " << mu;
     }
-    const double upper = upperLimits(regions, c.cl, c.n, 0.005)[static_cast<std::size_t>(c.n)];
+    const double upper = upperLimits(regions, c.cl, c.n)[static_cast<std::size_t>(c.n)];
     EXPECT_GT(upper, c.upperAbove) << "b = " << c.b;
     EXPECT_LT(upper, c.upperBelow) << "b = " << c.b;
     EXPECT_EQ(countLimits(c.n, c.b, c.cl, plainConventions()).upper, upper) << "b = " << c.b;
@@ -142,26 +146,6 @@ TEST(AcceptanceRegion, TiesGoToTheLowerCount) {
   for (const auto& c : cases) {
     const AcceptanceRegions regions(counts, c.b);
     EXPECT_EQ(regions.region(c.mu, c.cl), c.expected) << "b = " << c.b << ", CL " << c.cl;
-  }
-}
-
-// Wherever the scan skips ahead, the region it certifies holds: the
-// region a little inside the stable span is the region at its start.
-TEST(AcceptanceRegion, StableSpanKeepsTheRegion) {
-  const CountTables counts(CountTables::capacityFor(60));
-  for (const double b : {0.0, 0.5, 3.5, 12.0}) {
-    const AcceptanceRegions regions(counts, b);
-    for (double mu = 0.0; mu < 20.0; mu += 0.0731) {
-      for (const double cl : {0.6827, 0.99}) {
-        const RegionState state = regions.evaluate(mu, cl);
-        const double span = regions.stableSpan(state, cl);
-        EXPECT_GE(span, 0.0);
-        for (const double part : {0.25, 0.5, 0.999}) {
-          EXPECT_EQ(regions.region(mu + part * span, cl), state.counts)
-              << "b = " << b << ", mu = " << mu << ", CL " << cl << ", span " << span;
-        }
-      }
-    }
   }
 }
 
@@ -242,7 +226,7 @@ TEST(ConventionA, SensitivityAveragesTheLargestLimits) {
     std::vector<double> largest(weights.size(), 0.0);
     for (int k = 0; k <= 4; ++k) {
       const AcceptanceRegions regions(counts, b + 0.25 * k);
-      const std::vector<double> limits = upperLimits(regions, 0.9, maxCount, 0.005);
+      const std::vector<double> limits = upperLimits(regions, 0.9, maxCount);
       for (std::size_t n = 0; n < largest.size(); ++n) largest[n] = std::max(largest[n], limits[n]);
     }
     double sum = 0.0;

@@ -89,7 +89,8 @@ TEST(Interrupt, ErasesTheProgressLineAndLeavesNoPartialFile) {
     std::ofstream(file) << old;
 
     const Interrupted run =
-        interrupt({"sensitivity", "--b", "0:400:1", "--cl", "90", "-j", "1", "--format", "csv",
+        interrupt({"sensitivity", "--b", "0:1000:1", "--cl", "68.27,90,95,99", "-j", "1",
+                   "--format", "csv",
                    "-o", file, "--plot", directory + "/plot.svg"},
                   signal);
     ASSERT_TRUE(WIFSIGNALED(run.status)) << "status " << run.status;

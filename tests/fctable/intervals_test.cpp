@@ -38,14 +38,19 @@ TEST(AcceptedStretches, EachEndIsWhereTheRegionChanges) {
   for (const auto& c : cases) {
     const AcceptanceRegions regions(counts, c.b);
     const std::vector<MuStretch> stretches =
-        acceptedStretches(regions, c.cl, c.n, plainConventions());
+        acceptedStretches(regions, c.cl, c.n);
     ASSERT_EQ(stretches.size(), c.approximately.size()) << "b = " << c.b;
     for (std::size_t s = 0; s < stretches.size(); ++s) {
       const MuStretch& stretch = stretches[s];
       EXPECT_NEAR(stretch.from, c.approximately[s].from, 1e-4)
           << "b = " << c.b << ", stretch " << s;
       EXPECT_NEAR(stretch.to, c.approximately[s].to, 1e-4) << "b = " << c.b << ", stretch " << s;
-      for (const double mu : {stretch.from, 0.5 * (stretch.from + stretch.to), stretch.to}) {
+      // Just inside each end: the region built count by count sums the
+      // probability by recurrence, a few ulps from the exact sum that
+      // places the ends.
+      const double from = stretch.from + (stretch.from > 0.0 ? 1e-11 * (1.0 + stretch.from) : 0.0);
+      const double to = stretch.to - 1e-11 * (1.0 + stretch.to);
+      for (const double mu : {from, 0.5 * (stretch.from + stretch.to), to}) {
         EXPECT_TRUE(regions.region(mu, c.cl).contains(c.n)) << "b = " << c.b << ", mu = " << mu;
       }
       EXPECT_FALSE(regions.region(stretch.to + 1e-9, c.cl).contains(c.n)) << "b = " << c.b;
@@ -57,7 +62,7 @@ TEST(AcceptedStretches, EachEndIsWhereTheRegionChanges) {
       }
     }
     // The first begins at the lower limit and the last ends at the upper.
-    const MuInterval interval = countInterval(regions, c.cl, c.n, plainConventions().muStep);
+    const MuInterval interval = countLimits(c.n, c.b, c.cl, plainConventions());
     EXPECT_EQ(stretches.front().from, interval.lower) << "b = " << c.b;
     EXPECT_EQ(stretches.back().to, interval.upper) << "b = " << c.b;
   }
@@ -101,7 +106,7 @@ TEST(ComputeIntervals, ConventionAExtendsTheLastStretch) {
     const AcceptanceRegions regions(counts, grid.backgrounds[i]);
     for (const CountInterval& interval : grid.intervals[i][0]) {
       const std::vector<MuStretch> atB =
-          acceptedStretches(regions, 0.9, interval.n, plainConventions());
+          acceptedStretches(regions, 0.9, interval.n);
       ASSERT_EQ(interval.stretches.size(), atB.size()) << "n = " << interval.n;
       for (std::size_t s = 0; s + 1 < atB.size(); ++s) EXPECT_EQ(interval.stretches[s], atB[s]);
       EXPECT_EQ(interval.stretches.back().from, atB.back().from);

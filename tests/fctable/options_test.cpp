@@ -111,7 +111,7 @@ TEST(Options, DefaultsOfEachCommand) {
 TEST(Options, EachOptionTakesEffect) {
   const Options sensitivity = parse({"sensitivity", "--backgrounds=0:1:0.5", "--cl", "50%,0.9",
                                      "--format", "csv", "--digits", "4", "-o", "out.csv", "-j3",
-                                     "--plain", "--mu-step", "0.001", "--plot", "s.SVG"});
+                                     "--plain", "--monotone", "sup", "--plot", "s.SVG"});
   EXPECT_EQ(sensitivity.backgrounds, (std::vector<double>{0.0, 0.5, 1.0}));
   EXPECT_EQ(sensitivity.levels, (std::vector<double>{0.5, 0.9}));
   EXPECT_EQ(sensitivity.format, OutputFormat::Csv);
@@ -121,7 +121,7 @@ TEST(Options, EachOptionTakesEffect) {
   EXPECT_EQ(sensitivity.threads, 3U);
   EXPECT_FALSE(sensitivity.conventions.nonIncreasing);
   EXPECT_FALSE(sensitivity.conventions.roundLimits);
-  EXPECT_EQ(sensitivity.conventions.muStep, 0.001);
+  EXPECT_EQ(sensitivity.conventions.reading, WindowReading::Supremum);
 
   const Options interval =
       parse({"interval", "--n=5,0", "--b", "3", "--cl", "90", "--b-step", "0.01", "--format=json"});
@@ -129,6 +129,7 @@ TEST(Options, EachOptionTakesEffect) {
   EXPECT_EQ(interval.backgrounds, std::vector<double>{3.0});
   EXPECT_EQ(interval.conventions.backgroundStep, 0.01);
   EXPECT_TRUE(interval.conventions.nonIncreasing);
+  EXPECT_EQ(interval.conventions.reading, WindowReading::Grid);
   EXPECT_EQ(interval.format, OutputFormat::Json);
   // --plain on intervals turns A off; B does not apply to them.
   EXPECT_FALSE(parse({"interval", "--n", "1", "--b", "1", "--plain"}).conventions.nonIncreasing);
@@ -183,7 +184,9 @@ TEST(Options, RefusesLinesThatCannotRun) {
       {"-o", "a", "-o", "b"},
       {"--b-step", "0"},
       {"--b-step", "0.00001"},
-      {"--mu-step", "0.01"},
+      {"--mu-step", "0.001"},  // gone: no result depends on a mu grid
+      {"--monotone", "step"},
+      {"--monotone"},
       {"--no-round=1"},
       {"--limits", "--n", "1", "--b", "1", "--cl", "0.9"},
       {"--accuracy"},

@@ -197,7 +197,7 @@ TEST_F(PlotTest, IntervalCurvesPassThroughTheLimits) {
   const Plot plot(plotPath_);
   EXPECT_NE(plot.svg().find(">Confidence intervals for mu, b = 3, CL 90%</text>"),
             std::string::npos);
-  EXPECT_NE(plot.svg().find(">conventions: A on (b' step 0.002), mu step 0.005</text>"),
+  EXPECT_NE(plot.svg().find(">conventions: A on (b' grid step 0.002)</text>"),
             std::string::npos);
   const Rgb curve = colorOf(kPalette[0]);
   const struct {
@@ -226,7 +226,7 @@ TEST_F(PlotTest, SensitivityCurveAndTheCalculatorsInterpolation) {
   const json document = plotted({"sensitivity", "--b", "0:5", "--cl", "90%"}, "sensitivity.svg");
   const Plot plot(plotPath_);
   EXPECT_NE(plot.svg().find(">Average upper limit of mu, CL 90%</text>"), std::string::npos);
-  EXPECT_NE(plot.svg().find(">conventions: A on (b' step 0.002), B on, mu step 0.005</text>"),
+  EXPECT_NE(plot.svg().find(">conventions: A on (b' grid step 0.002), B on</text>"),
             std::string::npos);
   ASSERT_EQ(document["results"].size(), 6U);
   const Rgb computed = colorOf(kPalette[0]);

@@ -77,6 +77,31 @@ TEST(PublishedValues, RegeneratedTableIsTheShippedFile) {
   EXPECT_EQ(testing::generatedTable(), shipped);
 }
 
+// The other reading of convention A, the supremum over every b', is never
+// below the grid's and raises no value of this table to the next
+// hundredth: Table XII cannot tell the two readings apart.
+TEST(PublishedValues, SupremumReadingGivesTheSameTable) {
+  SensitivityRequest request;
+  request.backgrounds.assign(kPaperBackgrounds.begin(), kPaperBackgrounds.end());
+  request.levels.assign(kCalculatorLevels.begin(), kCalculatorLevels.end());
+  const SensitivityGrid grid = computeSensitivities(request, onWorkerThreads(2));
+  request.conventions.reading = WindowReading::Supremum;
+  const SensitivityGrid supremum = computeSensitivities(request, onWorkerThreads(2));
+  const auto rows = tableRows(testing::generatedTable());
+  ASSERT_EQ(rows.size(), kPaperBackgrounds.size());
+  int higher = 0;
+  for (std::size_t i = 0; i < grid.backgrounds.size(); ++i) {
+    ASSERT_EQ(rows[i].size(), 5U);
+    for (std::size_t j = 0; j < 4; ++j) {
+      EXPECT_GE(supremum.values[i][j], grid.values[i][j]);
+      EXPECT_EQ(decimals(supremum.values[i][j], 2), rows[i][j + 1])
+          << "b = " << grid.backgrounds[i] << ", level " << kCalculatorLevels[j];
+      higher += supremum.values[i][j] > grid.values[i][j];
+    }
+  }
+  EXPECT_GT(higher, 0);
+}
+
 // With both conventions off the plain construction is computed. Convention
 // A only raises limits; B and the printed rounding each move a value by at
 // most half a hundredth. So the plain values are at most 0.01 above the

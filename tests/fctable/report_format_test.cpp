@@ -79,7 +79,8 @@ TEST(Conventions, EveryOutputNamesThoseItUsed) {
   Conventions off;
   off.nonIncreasing = false;
   off.roundLimits = false;
-  off.muStep = 0.001;
+  Conventions supremum;
+  supremum.reading = WindowReading::Supremum;
   const struct {
     Conventions conventions;
     ConventionScope scope;
@@ -87,17 +88,22 @@ TEST(Conventions, EveryOutputNamesThoseItUsed) {
     const char* json;
   } cases[] = {
       {Conventions{}, ConventionScope::Averages,
-       "conventions: A on (each upper limit the largest over b' in [b, b+1], b' step 0.002), "
-       "B on (each upper limit rounded to 0.01 before averaging), mu step 0.005",
-       R"({"non_increasing": true, "background_step": 0.002, "round_limits": true, "mu_step": 0.005})"},
+       "conventions: A on (each upper limit the largest over b' in [b, b+1], b' grid step 0.002), "
+       "B on (each upper limit rounded to 0.01 before averaging)",
+       R"({"non_increasing": true, "window_reading": "grid", "background_step": 0.002, )"
+       R"("round_limits": true})"},
+      {supremum, ConventionScope::Averages,
+       "conventions: A on (each upper limit the supremum over b' in [b, b+1]), "
+       "B on (each upper limit rounded to 0.01 before averaging)",
+       R"({"non_increasing": true, "window_reading": "supremum", "round_limits": true})"},
       {off, ConventionScope::Averages,
        "conventions: A off (upper limits as constructed at b), "
-       "B off (upper limits not rounded before averaging), mu step 0.001",
-       R"({"non_increasing": false, "round_limits": false, "mu_step": 0.001})"},
+       "B off (upper limits not rounded before averaging)",
+       R"({"non_increasing": false, "round_limits": false})"},
       {Conventions{}, ConventionScope::Intervals,
-       "conventions: A on (each upper limit the largest over b' in [b, b+1], b' step 0.002), "
-       "B does not apply to intervals, mu step 0.005",
-       R"({"non_increasing": true, "background_step": 0.002, "mu_step": 0.005})"},
+       "conventions: A on (each upper limit the largest over b' in [b, b+1], b' grid step 0.002), "
+       "B does not apply to intervals",
+       R"({"non_increasing": true, "window_reading": "grid", "background_step": 0.002})"},
       {off, ConventionScope::Regions,
        "conventions: none apply (the acceptance regions are the construction itself)", "{}"},
   };

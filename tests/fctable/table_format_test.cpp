@@ -41,9 +41,10 @@ TEST(CalculatorTable, HeaderAndRowsFitTheCalculatorsReading) {
   chosen.backgrounds.back() = 123.456789;
   Conventions fine;
   fine.backgroundStep = 0.0001;
-  fine.muStep = 0.00001;
+  Conventions supremum;
+  supremum.reading = WindowReading::Supremum;
   for (const SensitivityGrid& table : {paperRows(), chosen}) {
-    for (const Conventions& conventions : {Conventions{}, plainConventions(), fine}) {
+    for (const Conventions& conventions : {Conventions{}, plainConventions(), fine, supremum}) {
       const std::vector<std::string> text = lines(formatCalculatorTable(table, conventions));
       ASSERT_EQ(text.size(), 28U);
       for (std::size_t i = 0; i < 8; ++i) EXPECT_LE(text[i].size(), 72U) << text[i];
@@ -70,6 +71,12 @@ TEST(CalculatorTable, HeaderNamesTheConventions) {
   Conventions coarse;
   coarse.backgroundStep = 0.02;
   EXPECT_NE(formatCalculatorTable(paperRows(), coarse).find("step 0.02)"), std::string::npos);
+
+  Conventions supremum;
+  supremum.reading = WindowReading::Supremum;
+  const std::string sup = formatCalculatorTable(paperRows(), supremum);
+  EXPECT_NE(sup.find("(supremum over b' in [b, b+1])"), std::string::npos);
+  EXPECT_EQ(sup.find("Published"), std::string::npos);
 }
 
 TEST(CalculatorTable, RefusesOtherLevels) {

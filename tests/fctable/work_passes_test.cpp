@@ -19,7 +19,7 @@ void runBackwards(const WorkPass& pass, const UnitOfWork& unit) {
 }
 
 // Convention A with a coarse step, so that windows share their b' and the
-// refinement pass depends on the scans of several of them.
+// pass of sums depends on the limits of several of them.
 SensitivityRequest sharedWindows() {
   SensitivityRequest request{{0.0, 1.5, 2.0, 7.0}, {0.6827, 0.9}, Conventions{}};
   request.conventions.backgroundStep = 0.25;
@@ -59,9 +59,10 @@ TEST(WorkerThreads, ReportProgressOfTheWholeComputation) {
     }
   }
   EXPECT_EQ(reports.back().first, 100U);
-  // The end of the scans is reported before the refinement starts.
-  const std::pair<std::size_t, std::size_t> scansDone{95, 100};
-  EXPECT_NE(std::find(reports.begin(), reports.end(), scansDone), reports.end());
+  // The end of the passes over the counts is reported before the sums
+  // start.
+  const std::pair<std::size_t, std::size_t> passesDone{60, 100};
+  EXPECT_NE(std::find(reports.begin(), reports.end(), passesDone), reports.end());
 }
 
 }  // namespace

@@ -8,20 +8,22 @@
 
 namespace fctable {
 
-// Which conventions a result depends on: averages of upper limits (A, B and
-// the mu step), intervals (A and the mu step; B only rounds before
-// averaging) or the acceptance regions alone (none).
+// Which conventions a result depends on: averages of upper limits (A and
+// B), intervals (A; B only rounds before averaging) or the acceptance
+// regions alone (none). Convention A is read on the b' grid or as the
+// supremum over b'.
 enum class ConventionScope { Averages, Intervals, Regions };
 
-// "conventions: A on (...), B on (...), mu step 0.005": one line, no newline.
+// "conventions: A on (...), B on (...)": one line, no newline.
 std::string conventionsLine(const Conventions& conventions, ConventionScope scope);
 
-// The same, short enough for a plot: "conventions: A on (b' step 0.002),
-// B on, mu step 0.005".
+// The same, short enough for a plot: "conventions: A on (b' grid step
+// 0.002), B on" or "conventions: A on (supremum over b'), B on".
 std::string conventionsNote(const Conventions& conventions, ConventionScope scope);
 
-// The conventions used, as JSON fields: non_increasing, background_step
-// (when A is on), round_limits (averages only), mu_step; empty for regions.
+// The conventions used, as JSON fields: non_increasing, window_reading
+// ("grid" or "supremum", when A is on), background_step (grid reading),
+// round_limits (averages only); empty for regions.
 Json conventionsJson(const Conventions& conventions, ConventionScope scope);
 
 }  // namespace fctable

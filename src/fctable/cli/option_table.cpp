@@ -36,14 +36,15 @@ constexpr OptionSpec kOptions[] = {
     {"--no-monotone", nullptr, T | S | I | C | A, Construction,
      "convention A off: UL(n; b) is not replaced by the\nlargest UL(n; b') over b' in [b, b+1]"},
     {"--b-step", "STEP", T | S | I | C | A, Construction,
-     "the b' step of convention A (default 0.002,\n0.0001 to 1)"},
+     "the b' grid step of convention A (default 0.002,\n0.0001 to 1)"},
     {"--no-round", nullptr, T | S | A, Construction,
      "convention B off: UL(n; b) is not rounded to two\ndecimals before averaging"},
     {"--plain", nullptr, T | S | A, Construction, "both conventions off"},
     {"--plain", nullptr, I | C, Construction,
      "convention A off (B, rounding before averaging,\ndoes not apply to intervals)"},
-    {"--mu-step", "STEP", T | S | I | C | A, Construction,
-     "scan step in mu before bisection (default 0.005,\nat most 0.005)"},
+    {"--monotone", "READING", T | S | I | C | A, Construction,
+     "how convention A takes the largest UL(n; b'): grid\n(b' every --b-step, the default, as the "
+     "paper's\ntables) or sup (over every b' in [b, b+1])"},
     {"-j,--threads", "N", T | S | I | C | A, Construction,
      "worker threads (default: one per core)"},
 

@@ -255,6 +255,12 @@ OutputFormat formatOf(const std::string& text) {
   throw UsageError("unknown format '" + text + "'; give --format text, csv or json");
 }
 
+WindowReading readingOf(const std::string& text) {
+  if (text == "grid") return WindowReading::Grid;
+  if (text == "sup") return WindowReading::Supremum;
+  throw UsageError("unknown reading '" + text + "' of convention A; give --monotone grid or sup");
+}
+
 // Why a table of these backgrounds cannot be written in the calculator's
 // layout, and what to type for them.
 void checkCalculatorTable(const Options& options, const GivenOptions& given) {
@@ -398,12 +404,8 @@ Options optionsOf(const GivenOptions& given) {
                        "'; give e.g. --b-step 0.002");
     }
   }
-  if (const std::optional<std::string> step = given.value("--mu-step")) {
-    options.conventions.muStep = numberOf(*step, "--mu-step");
-    if (!(options.conventions.muStep >= 1e-5 && options.conventions.muStep <= 0.005)) {
-      throw UsageError("option --mu-step needs a step from 0.00001 to 0.005, not '" + *step +
-                       "'; give e.g. --mu-step 0.001");
-    }
+  if (const std::optional<std::string> reading = given.value("--monotone")) {
+    options.conventions.reading = readingOf(*reading);
   }
   if (const std::optional<std::string> threads = given.value("-j")) {
     options.threads =

@@ -1,8 +1,6 @@
-// The acceptance regions of one background, and how far mu can move with a
-// region unchanged.
+// The acceptance regions of one background.
 #include "construction.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -92,97 +90,6 @@ RegionState AcceptanceRegions::evaluate(double mu, double cl) const {
     }
   }
   return state;
-}
-
-// The region [a, c] grown from peak p is decided by a few comparisons:
-//   p stays the peak:                key(p) >= key(p+1);
-//   a is added before c+1 (a < p):   key(a) >= key(c+1);
-//   c is added before a-1 (c > p):   key(c) >  key(a-1);
-//   the last count added, e:         c if key(a) >= key(c), else a;
-//   the region is just enough:       P(a..c) >= CL > P(a..c without e).
-// Along mu every key moves at d key(n)/d mu = n / (mu+b), so a difference of
-// two keys moves no faster than their distance over mu+b, and only those
-// that fall can change sign. A probability sum P(x..y) moves at
-// P(x-1) - P(y). Each margin over its worst rate bounds the span over which
-// its sign holds.
-double AcceptanceRegions::stableSpan(const RegionState& state, double cl) const {
-  // The longest span looked for: the scan skips at most this much.
-  constexpr double kHorizon = 0.25;
-  if (state.mean <= 0.0) return 0.0;
-  // The rates are bounded over the whole horizon; a span found much shorter
-  // than it is looked for again within a shorter horizon, where the bounds
-  // are tighter. Near a change of the region this converges on it.
-  double horizon = kHorizon;
-  double span = spanWithin(state, cl, horizon);
-  for (int i = 0; i < 4 && span < 0.25 * horizon && span > 0.0; ++i) {
-    horizon = 4.0 * span;
-    span = std::max(span, spanWithin(state, cl, horizon));
-  }
-  return span;
-}
-
-double AcceptanceRegions::spanWithin(const RegionState& state, double cl, double horizon) const {
-  // Absorbs the rounding of the margins themselves.
-  constexpr double kSlack = 1e-12;
-  const auto [a, c] = state.counts;
-  const int p = state.peak;
-  const double s = state.mean;
-  const double ls = state.logMean;
-  const double inverseMean = 1.0 / s;
-
-  // Bounds on P(n | s') for s' in [s, s + horizon], from P(n | s): the
-  // logarithm moves at n/s' - 1, between n/(s + horizon) - 1 and n/s - 1.
-  // exp(y) <= 1 / (1 - y) for 0 <= y < 1 and exp(-y) >= 1 - y; P(n | n) is
-  // the largest P(n | s') of all.
-  auto upperBound = [&](int n, double probability) {
-    if (n < 0) return 0.0;
-    const double growth = horizon * (static_cast<double>(n) * inverseMean - 1.0);
-    const double largest = counts_.modeProbability(n);
-    if (growth <= 0.0) return std::min(probability, largest);
-    if (growth < 0.5) return std::min(probability / (1.0 - growth), largest);
-    return largest;
-  };
-  auto lowerBound = [&](int n, double probability) {
-    if (n < 0) return 0.0;
-    const double fall = horizon * (1.0 - static_cast<double>(n) / (s + horizon));
-    if (fall <= 0.0) return probability;
-    return probability * std::max(0.0, 1.0 - fall);
-  };
-  // The fastest fall of P(x..y) is P(y) - P(x-1), its fastest rise
-  // P(x-1) - P(y).
-  const double pBelow = state.lowProbability * static_cast<double>(a) * inverseMean;      // P(a-1)
-  const double pLow = state.lowProbability;                                               // P(a)
-  const double pUnderHigh = state.highProbability * static_cast<double>(c) * inverseMean;  // P(c-1)
-  const double pHigh = state.highProbability;                                             // P(c)
-
-  double span = horizon;
-  auto hold = [&](double margin, double rate) {
-    if (rate > 0.0) span = std::min(span, std::max(0.0, margin - kSlack) / rate);
-  };
-
-  hold(rankKey(p, ls) - rankKey(p + 1, ls), inverseMean);
-  if (a < p) {
-    hold(rankKey(a, ls) - rankKey(c + 1, ls), static_cast<double>(c + 1 - a) * inverseMean);
-  }
-  hold(state.probability - cl, upperBound(c, pHigh) - lowerBound(a - 1, pBelow));
-  if (a < c) {
-    bool lastIsHigh = true;
-    if (a < p && p < c) {
-      const double order = rankKey(a, ls) - rankKey(c, ls);
-      lastIsHigh = order >= 0.0;
-      if (lastIsHigh) hold(order, static_cast<double>(c - a) * inverseMean);
-    } else {
-      lastIsHigh = a == p;
-    }
-    // Without e the region is [a, c-1] or [a+1, c].
-    if (lastIsHigh) {
-      hold(cl - (state.probability - pHigh),
-           upperBound(a - 1, pBelow) - lowerBound(c - 1, pUnderHigh));
-    } else {
-      hold(cl - (state.probability - pLow), upperBound(a, pLow) - lowerBound(c, pHigh));
-    }
-  }
-  return span;
 }
 
 }  // namespace fctable

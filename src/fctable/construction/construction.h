@@ -1,7 +1,6 @@
 // The Feldman-Cousins construction for one known background b: the
 // acceptance regions in the observed count n for each signal mean mu, and the
-// limits in mu drawn from them (mu is scanned on a grid and every limit
-// refined by bisection). Pure computation: no I/O, no threads, no global
+// limits in mu drawn from them, found exactly: no grid in mu. Pure computation: no I/O, no threads, no global
 // state; errors are exceptions.
 #pragma once
 
@@ -21,18 +20,20 @@ class CountTables {
   double logFactorial(int n) const { return logFactorial_[static_cast<std::size_t>(n)]; }
   // 1 / n (0 for n = 0).
   double inverse(int n) const { return inverse_[static_cast<std::size_t>(n)]; }
-  // P(n | n), the largest probability of n over all means.
-  double modeProbability(int n) const { return modeProbability_[static_cast<std::size_t>(n)]; }
+  // log n! - log(sqrt(2 pi n) (n/e)^n), the error of Stirling's formula
+  // (0 for n = 0). P(n | s) is computed from it without the cancellation of
+  // n log s - s - log n!, which costs about n log n ulps.
+  double stirlingError(int n) const { return stirlingError_[static_cast<std::size_t>(n)]; }
 
   // A capacity that holds every count the acceptance regions reach while the
-  // limits of counts up to maxCount are scanned.
+  // limits of counts up to maxCount are found.
   static int capacityFor(int maxCount);
 
  private:
   std::vector<double> logN_;
   std::vector<double> logFactorial_;
   std::vector<double> inverse_;
-  std::vector<double> modeProbability_;
+  std::vector<double> stirlingError_;
 };
 
 // An inclusive range of counts.
@@ -65,21 +66,16 @@ class AcceptanceRegions {
   AcceptanceRegions(const CountTables& counts, double background);
 
   double background() const { return background_; }
+  const CountTables& counts() const { return counts_; }
 
   // Throws std::length_error if the region runs past the count tables.
   RegionState evaluate(double mu, double cl) const;
   CountRange region(double mu, double cl) const { return evaluate(mu, cl).counts; }
 
-  // How far mu can grow from the state's mu with the region certainly
-  // unchanged: every comparison that decides the region keeps its sign.
-  // Zero when one of them is too close to call.
-  double stableSpan(const RegionState& state, double cl) const;
-
  private:
   // log R(n) + mu + b: the ranking key, without the term common to all n.
   double rankKey(int n, double logMean) const;
   int peak(double mean, double logMean) const;
-  double spanWithin(const RegionState& state, double cl, double horizon) const;
 
   const CountTables& counts_;
   double background_;
@@ -94,39 +90,44 @@ struct MuInterval {
   double upper;
 };
 
-// For n = 0 .. maxCount, the grid step k of the last grid point k muStep
-// whose region holds n: the upper limit of n lies in [k muStep, (k+1) muStep).
-std::vector<long> upperLimitSteps(const AcceptanceRegions& regions, double cl, int maxCount,
-                                  double muStep);
-
-// The upper limit of n, bisected within the grid step upperLimitSteps gave.
-double refineUpperLimit(const AcceptanceRegions& regions, double cl, int n, long lastStep,
-                        double muStep);
-
-// The largest mu whose acceptance region holds n, for n = 0 .. maxCount.
-// muStep is the scan grid; a set of accepting mu narrower than it can be
-// missed.
-std::vector<double> upperLimits(const AcceptanceRegions& regions, double cl, int maxCount,
-                                double muStep);
-
-// The interval for one observed count.
-MuInterval countInterval(const AcceptanceRegions& regions, double cl, int n, double muStep);
-
-struct Conventions;  // sensitivities.h
-
-// A stretch of mu, ends included.
+// A stretch of mu, ends included; an end that is a crossing of the level
+// is the last mu (to a few ulps) on the accepted side.
 struct MuStretch {
   double from;
   double to;
   bool operator==(const MuStretch&) const = default;
 };
 
-// Every stretch [from, to] of mu whose acceptance region holds n, in
-// increasing mu: one stretch when the accepted mu have no gap. The first
-// begins at the lower limit of n, the last ends at its upper limit. How
-// finely mu is searched is the conventions' business.
-std::vector<MuStretch> acceptedStretches(const AcceptanceRegions& regions, double cl, int n,
-                                         const Conventions& conventions);
+// Every stretch [from, to] of mu >= 0 whose acceptance region holds n, in
+// increasing mu: one stretch when the accepted mu have no gap. The region
+// holds n exactly when the counts ranked before n hold less than cl; those
+// counts are a band next to n that changes only where n and another count
+// swap ranks (a closed-form mean), and between two such changes the band's
+// probability rises and falls once. So every end is a rank crossing or a
+// crossing of the level, and nothing is sampled. The first stretch begins
+// at the lower limit of n, the last ends at its upper limit. Throws
+// std::logic_error if n is never accepted (only at levels far below those
+// of the tables), std::length_error if the counts reached run past the
+// count tables.
+std::vector<MuStretch> acceptedStretches(const AcceptanceRegions& regions, double cl, int n);
+
+// The upper limit of n: the end of its last accepted stretch, found by
+// walking down from where n is certainly no longer accepted.
+double upperLimit(const AcceptanceRegions& regions, double cl, int n);
+
+// The upper limits of n = 0 .. maxCount, each equal to upperLimit. In
+// s = mu + b they never fall as n rises, so each count is looked for
+// beneath the limit of the one above: the list costs little more than one
+// walk.
+std::vector<double> upperLimits(const AcceptanceRegions& regions, double cl, int maxCount);
+
+// The upper limit of n in s = mu + b at one background.
+double upperLimitMean(const CountTables& counts, double background, double cl, int n);
+
+// The limits of n = lowestCount .. maxCount in s = mu + b, as convention A
+// compares them across backgrounds: element i is that of lowestCount + i.
+std::vector<double> upperLimitMeans(const AcceptanceRegions& regions, double cl, int lowestCount,
+                                    int maxCount);
 
 // The acceptance region of one mu and its probability P(n1..n2 | mu + b).
 struct BeltRegion {

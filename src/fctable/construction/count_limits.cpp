@@ -1,8 +1,8 @@
 // The interval of one observed count under convention A.
-#include <algorithm>
 #include <vector>
 
 #include "sensitivities.h"
+#include "window_maximum.h"
 
 namespace fctable {
 
@@ -10,13 +10,16 @@ MuInterval countLimits(int n, double background, double cl, const Conventions& c
                        const PassRunner& run) {
   const std::vector<double> window = backgroundWindow(background, conventions);
   const CountTables counts(CountTables::capacityFor(n + static_cast<int>(window.back()) + 1));
-  std::vector<MuInterval> intervals(window.size());
-  run({window.size(), 0, 100}, [&](std::size_t i) {
-    intervals[i] = countInterval(AcceptanceRegions(counts, window[i]), cl, n, conventions.muStep);
+  MuInterval interval{};
+  run({1, 0, 100}, [&](std::size_t) {
+    const std::vector<MuStretch> stretches =
+        acceptedStretches(AcceptanceRegions(counts, window.front()), cl, n);
+    interval = {stretches.front().from, stretches.back().to};
+    if (conventions.nonIncreasing) {
+      interval.upper = windowUpperLimit(counts, window, cl, n, conventions.reading);
+    }
   });
-  MuInterval result = intervals.front();
-  for (const MuInterval& interval : intervals) result.upper = std::max(result.upper, interval.upper);
-  return result;
+  return interval;
 }
 
 }  // namespace fctable

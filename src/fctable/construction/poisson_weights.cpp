@@ -34,4 +34,13 @@ std::vector<double> poissonWeights(double background) {
   return weights;
 }
 
+std::size_t firstWeightThatMatters(const std::vector<double>& weights) {
+  double below = 0.0;
+  for (std::size_t n = 0; n < weights.size(); ++n) {
+    below += weights[n];
+    if (below >= kNegligibleWeight) return n;
+  }
+  return weights.empty() ? 0 : weights.size() - 1;
+}
+
 }  // namespace fctable

@@ -6,20 +6,24 @@
 #include <map>
 #include <numeric>
 
+#include "window_maximum.h"
+
 namespace fctable {
 namespace {
 
-// A background b' whose upper limits some window needs, up to maxCount.
+// A background b' at an end of some window, with the counts whose limits
+// are needed there.
 struct Sample {
   double background;
+  int lowestCount;
   int maxCount;
 };
 
 double roundToHundredths(double value) { return std::nearbyint(value * 100.0) / 100.0; }
 
-// The scans take nearly all the time, the refinement of the limits a few per
-// cent.
-constexpr std::size_t kScansPercent = 95;
+// The passes over the counts take about this share of the time, in
+// hundredths; convention A's look between the ends of each window the rest.
+constexpr std::size_t kPassShare = 60;
 
 }  // namespace
 
@@ -28,103 +32,92 @@ SensitivityGrid computeSensitivities(const SensitivityRequest& request, const Pa
   const auto& levels = request.levels;
   const Conventions& conventions = request.conventions;
 
-  // Every distinct b', with the largest count any window containing it needs.
+  // The weights of each background, the counts that matter, its window,
+  // and the samples at the window's ends.
   std::vector<std::vector<double>> weights;
-  std::vector<std::vector<std::size_t>> windows;
+  std::vector<int> lowestCounts;
+  std::vector<std::vector<double>> windows;
+  std::vector<std::size_t> fromSample;
+  std::vector<std::size_t> toSample;
   std::map<long long, std::size_t> sampleIndex;
   std::vector<Sample> samples;
+  auto sampleOf = [&](double background, int lowestCount, int maxCount) {
+    const auto [it, added] = sampleIndex.emplace(backgroundKey(background), samples.size());
+    if (added) samples.push_back({background, lowestCount, maxCount});
+    Sample& sample = samples[it->second];
+    sample.lowestCount = std::min(sample.lowestCount, lowestCount);
+    sample.maxCount = std::max(sample.maxCount, maxCount);
+    return it->second;
+  };
   for (const double background : backgrounds) {
     weights.push_back(poissonWeights(background));
+    const int lowestCount = static_cast<int>(firstWeightThatMatters(weights.back()));
     const int maxCount = static_cast<int>(weights.back().size()) - 1;
-    std::vector<std::size_t> window;
-    for (const double sampled : backgroundWindow(background, conventions)) {
-      const auto [it, added] = sampleIndex.emplace(backgroundKey(sampled), samples.size());
-      if (added) samples.push_back({sampled, maxCount});
-      Sample& sample = samples[it->second];
-      sample.maxCount = std::max(sample.maxCount, maxCount);
-      window.push_back(it->second);
-    }
-    windows.push_back(std::move(window));
+    lowestCounts.push_back(lowestCount);
+    windows.push_back(backgroundWindow(background, conventions));
+    const std::vector<double>& window = windows.back();
+    fromSample.push_back(sampleOf(window.front(), lowestCount, maxCount));
+    // From ceil(b') on, the limit of a count does not move with b' (its
+    // ranking against every count above it does not), so the far end of
+    // the window is needed only below that.
+    const int moving = std::min(maxCount, static_cast<int>(std::ceil(window.back())));
+    toSample.push_back(sampleOf(window.back(), std::min(lowestCount, moving), moving));
   }
 
   int largestCount = 0;
   for (const Sample& sample : samples) largestCount = std::max(largestCount, sample.maxCount);
   const CountTables counts(CountTables::capacityFor(largestCount));
 
-  // Task t scans sample t % S at level t / S; unit i of each pass is task
-  // order[i], the large backgrounds first.
+  // First one pass per sample and level: task t takes sample t % S at
+  // level t / S; the large backgrounds, the longest passes, go first so
+  // that the threads finish together. Each pass holds the upper limits in
+  // s = mu + b' of its sample's counts.
   const std::size_t sampleCount = samples.size();
-  const std::size_t scanCount = sampleCount * levels.size();
-  std::vector<std::size_t> order(scanCount);
+  const std::size_t passCount = sampleCount * levels.size();
+  std::vector<std::size_t> order(passCount);
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     return samples[a % sampleCount].background > samples[b % sampleCount].background;
   });
-  auto regionsOf = [&](std::size_t task) {
-    return AcceptanceRegions(counts, samples[task % sampleCount].background);
+  std::vector<std::vector<double>> means(passCount);
+  run({passCount, 0, kPassShare}, [&](std::size_t i) {
+    const std::size_t task = order[i];
+    const Sample& sample = samples[task % sampleCount];
+    means[task] = upperLimitMeans(AcceptanceRegions(counts, sample.background),
+                                  levels[task / sampleCount], sample.lowestCount, sample.maxCount);
+  });
+  // The limit in s of count n at the sample of a pass.
+  auto meanOf = [&](std::size_t pass, std::size_t sample, int n) {
+    return means[pass][static_cast<std::size_t>(n - samples[sample].lowestCount)];
   };
 
-  // First every scan on the mu grid: each limit is known to within a step.
-  std::vector<std::vector<long>> steps(scanCount);
-  run({scanCount, 0, kScansPercent}, [&](std::size_t i) {
-    const std::size_t task = order[i];
-    steps[task] = upperLimitSteps(regionsOf(task), levels[task / sampleCount],
-                                  samples[task % sampleCount].maxCount, conventions.muStep);
-  });
-
-  // Then the bisection, only of the limits that can be the largest of a
-  // window: those in the window's highest grid step.
-  std::vector<std::vector<int>> toRefine(scanCount);
-  for (std::size_t j = 0; j < levels.size(); ++j) {
-    for (std::size_t i = 0; i < backgrounds.size(); ++i) {
-      for (std::size_t n = 0; n < weights[i].size(); ++n) {
-        long highest = -1;
-        for (const std::size_t sample : windows[i]) {
-          highest = std::max(highest, steps[j * sampleCount + sample][n]);
-        }
-        for (const std::size_t sample : windows[i]) {
-          if (steps[j * sampleCount + sample][n] == highest) {
-            toRefine[j * sampleCount + sample].push_back(static_cast<int>(n));
-          }
+  // Then each value: the limits at its window's ends, and with convention
+  // A the largest between them where the limit in s moved.
+  SensitivityGrid table{backgrounds, levels, {}};
+  table.values.assign(backgrounds.size(), std::vector<double>(levels.size()));
+  run({backgrounds.size() * levels.size(), kPassShare, 100}, [&](std::size_t task) {
+    const std::size_t i = task / levels.size();
+    const std::size_t j = task % levels.size();
+    const std::vector<double>& window = windows[i];
+    const std::size_t fromPass = j * sampleCount + fromSample[i];
+    const std::size_t toPass = j * sampleCount + toSample[i];
+    double sum = 0.0;
+    for (int n = lowestCounts[i]; n < static_cast<int>(weights[i].size()); ++n) {
+      const double fromMean = meanOf(fromPass, fromSample[i], n);
+      double limit = fromMean - window.front();
+      if (conventions.nonIncreasing && n <= samples[toSample[i]].maxCount) {
+        const double toMean = meanOf(toPass, toSample[i], n);
+        if (toMean > fromMean) {
+          limit = largestUpperLimit(counts, window, levels[j], n, fromMean, toMean,
+                                    conventions.reading);
         }
       }
+      if (conventions.roundLimits) limit = roundToHundredths(limit);
+      sum += weights[i][static_cast<std::size_t>(n)] * limit;
     }
-  }
-  std::vector<std::vector<double>> limits(scanCount);
-  run({scanCount, kScansPercent, 100}, [&](std::size_t i) {
-    const std::size_t task = order[i];
-    std::vector<int>& wanted = toRefine[task];
-    std::sort(wanted.begin(), wanted.end());
-    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-    // Limits not refined stay below every refined one of their windows.
-    std::vector<double>& limit = limits[task];
-    limit.assign(steps[task].size(), 0.0);
-    const AcceptanceRegions regions = regionsOf(task);
-    for (const int n : wanted) {
-      limit[static_cast<std::size_t>(n)] =
-          refineUpperLimit(regions, levels[task / sampleCount], n,
-                           steps[task][static_cast<std::size_t>(n)], conventions.muStep);
-    }
+    table.values[i][j] = sum;
   });
-
-  SensitivityGrid grid{backgrounds, levels, {}};
-  for (std::size_t i = 0; i < backgrounds.size(); ++i) {
-    std::vector<double> row;
-    for (std::size_t j = 0; j < levels.size(); ++j) {
-      double sum = 0.0;
-      for (std::size_t n = 0; n < weights[i].size(); ++n) {
-        double limit = 0.0;
-        for (const std::size_t sample : windows[i]) {
-          limit = std::max(limit, limits[j * sampleCount + sample][n]);
-        }
-        if (conventions.roundLimits) limit = roundToHundredths(limit);
-        sum += weights[i][n] * limit;
-      }
-      row.push_back(sum);
-    }
-    grid.values.push_back(std::move(row));
-  }
-  return grid;
+  return table;
 }
 
 }  // namespace fctable

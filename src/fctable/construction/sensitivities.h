@@ -12,18 +12,27 @@
 
 namespace fctable {
 
+// Two readings of "the largest UL(n; b') over b' in [b, b + 1]".
+enum class WindowReading {
+  // b' on the grid b, b + step, ..., b + 1 (each rounded to a multiple of
+  // 1e-9): the published tables' reading, with step 0.002.
+  Grid,
+  // Every b' of the window: the supremum, at b or where a tooth starts.
+  Supremum,
+};
+
 // How the upper limits are turned into the published sensitivities.
 struct Conventions {
   // Convention A: UL(n; b) becomes the largest UL(n; b') over b' in
-  // [b, b + 1], sampled every backgroundStep, so that it never rises with b.
-  // UL(n; b') jumps up and falls again along b'; a step of 0.02 can miss a
-  // peak by enough to move a rounded average by 0.01, 0.002 does not.
+  // [b, b + 1], so that it does not rise with b. UL(n; b') is a saw-tooth in
+  // b' (it falls, and jumps up where an accepted island is born above it),
+  // so the largest is at b or just after the start of a tooth, found
+  // exactly in either reading.
   bool nonIncreasing = true;
+  WindowReading reading = WindowReading::Grid;
   double backgroundStep = 0.002;
   // Convention B: each UL(n; b) is rounded to two decimals before averaging.
   bool roundLimits = true;
-  // The grid on which mu is scanned before each limit is bisected.
-  double muStep = 0.005;
 
   bool operator==(const Conventions&) const = default;
 };
@@ -46,6 +55,15 @@ inline constexpr double kPoissonTail = 1e-12;
 // the single weight 1.
 std::vector<double> poissonWeights(double background);
 
+// The weights below the first count that matters sum to less than this:
+// their terms of an average upper limit come to less than 1e-30 times the
+// largest limit, far below the rounding of the average, so their limits
+// need not be computed.
+inline constexpr double kNegligibleWeight = 1e-30;
+
+// The first count n with P(0..n; b) >= kNegligibleWeight.
+std::size_t firstWeightThatMatters(const std::vector<double>& weights);
+
 // One pass of a computation: `units` units of work, numbered from 0, that
 // depend on nothing but the passes before. The pass takes roughly the share
 // [fromPercent, toPercent] of the computation's time, for a progress
@@ -65,10 +83,10 @@ using PassRunner = std::function<void(const WorkPass& pass, const UnitOfWork& un
 // Runs every unit of the pass in order on the calling thread.
 void runInOrder(const WorkPass& pass, const UnitOfWork& unit);
 
-// [lower, upper] for count n over background b at level cl. With convention
-// A the upper limit is the largest over the backgrounds of the window (one
-// unit of work each); the lower limit is always that of b itself. Convention
-// B does not apply to a single interval.
+// [lower, upper] for count n over background b at level cl, one unit of
+// work. With convention A the upper limit is the largest over the window of
+// backgrounds; the lower limit is always that of b itself. Convention B does
+// not apply to a single interval.
 MuInterval countLimits(int n, double background, double cl, const Conventions& conventions,
                        const PassRunner& run = runInOrder);
 
@@ -86,11 +104,13 @@ struct SensitivityGrid {
   std::vector<std::vector<double>> values;
 };
 
-// Two passes of one unit per confidence level and per distinct background b'
-// of all the windows: the scans over mu, then the refinement of the limits
-// that can be the largest of a window. The largest backgrounds, the longest
-// units, are numbered first, so that threads taking the units in order
-// finish together.
+// Two passes. The first has one unit per confidence level and per distinct
+// end b' of the windows (b, and b + 1 with convention A): the upper limits
+// of all counts there, in one walk down the counts. The largest backgrounds,
+// the longest units, are numbered first, so that threads taking the units
+// in order finish together. The second has one unit per background and
+// level: the sum, with convention A looking between the window's ends only
+// where the limit in s = mu + b' moved.
 SensitivityGrid computeSensitivities(const SensitivityRequest& request,
                                      const PassRunner& run = runInOrder);
 
@@ -121,9 +141,9 @@ struct IntervalGrid {
   std::vector<std::vector<std::vector<CountInterval>>> intervals;
 };
 
-// The stretches of every count at each background and level in one pass;
-// with convention A also the upper-limit scans of every b' of the windows
-// in it, then a pass refining the limits that can be the largest of a window.
+// The stretches of every count at each background and level, and with
+// convention A the largest upper limit over its window, one unit of work
+// per count, background and level.
 IntervalGrid computeIntervals(const IntervalRequest& request, const PassRunner& run = runInOrder);
 
 // Where the coverage over a range of mu is lowest: its value, and the mu
@@ -144,7 +164,7 @@ struct CoverageMinimum {
 class Coverage {
  public:
   // Interval ends closer than this are one jump of the coverage: each end
-  // is known to within 5e-12, and where one count leaves the belt as another
+  // is exact to a few ulps, and where one count leaves the belt as another
   // joins, their two ends are the same mu.
   static constexpr double kSameJump = 1e-9;
 

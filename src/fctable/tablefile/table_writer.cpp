@@ -43,9 +43,10 @@ std::vector<std::string> constructionLines(const SensitivityGrid& table,
             std::string(kPaperHeader[2])};
   }
   std::vector<std::string> lines;
-  lines.push_back("Computed by fc-table with the paper's construction, mu step " +
-                  shortestDecimal(conventions.muStep) + ",");
-  if (conventions.nonIncreasing) {
+  lines.emplace_back("Computed by fc-table with the paper's construction, exact in mu,");
+  if (conventions.nonIncreasing && conventions.reading == WindowReading::Supremum) {
+    lines.emplace_back("made non-increasing in b (supremum over b' in [b, b+1]),");
+  } else if (conventions.nonIncreasing) {
     lines.push_back("made non-increasing in b (largest over b' in [b, b+1], step " +
                     shortestDecimal(conventions.backgroundStep) + "),");
   } else {
