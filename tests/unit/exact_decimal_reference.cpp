@@ -83,34 +83,39 @@ const char* nonFiniteMarker(bool infinite, bool indefinite) {
 
 }  // namespace
 
-ReferenceDigits referenceDigits(float value) {
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-  const std::uint32_t biased = (bits >> 23) & 0xFFu;
-  const std::uint32_t fraction = bits & 0x7FFFFFu;
-  if (biased == 0xFFu) {
+namespace {
+
+// The sign, significand and binary exponent of an IEEE value whose bits are
+// of type Bits, with kFractionBits fraction bits and an exponent biased by
+// kBias; NaN and infinity become their markers. indefiniteBits is the one
+// NaN printed as 1#IND.
+template <typename Bits, int kFractionBits, int kBias, typename Float>
+ReferenceDigits decodedDigits(Float value, Bits indefiniteBits) {
+  constexpr int kWidth = static_cast<int>(sizeof(Bits)) * 8;
+  constexpr Bits kFractionMask = (Bits{1} << kFractionBits) - 1;
+  constexpr Bits kExponentMask = (Bits{1} << (kWidth - 1 - kFractionBits)) - 1;
+  const Bits bits = std::bit_cast<Bits>(value);
+  const Bits biased = (bits >> kFractionBits) & kExponentMask;
+  const Bits fraction = bits & kFractionMask;
+  if (biased == kExponentMask) {
     ReferenceDigits r;
     r.finite = false;
-    r.digits = nonFiniteMarker(fraction == 0, bits == 0xFFC00000u);
+    r.digits = nonFiniteMarker(fraction == 0, bits == indefiniteBits);
     return r;
   }
-  const std::uint32_t significand = biased == 0 ? fraction : fraction | 0x800000u;
-  const int binaryExponent = (biased == 0 ? 1 : static_cast<int>(biased)) - 127 - 23;
-  return exactDigits((bits >> 31) != 0, significand, binaryExponent);
+  const Bits significand = biased == 0 ? fraction : fraction | (Bits{1} << kFractionBits);
+  const long binaryExponent = (biased == 0 ? 1 : static_cast<long>(biased)) - kBias - kFractionBits;
+  return exactDigits((bits >> (kWidth - 1)) != 0, significand, binaryExponent);
+}
+
+}  // namespace
+
+ReferenceDigits referenceDigits(float value) {
+  return decodedDigits<std::uint32_t, 23, 127>(value, std::uint32_t{0xFFC00000u});
 }
 
 ReferenceDigits referenceDigits(double value) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-  const std::uint64_t biased = (bits >> 52) & 0x7FFu;
-  const std::uint64_t fraction = bits & 0xFFFFFFFFFFFFFu;
-  if (biased == 0x7FFu) {
-    ReferenceDigits r;
-    r.finite = false;
-    r.digits = nonFiniteMarker(fraction == 0, bits == 0xFFF8000000000000u);
-    return r;
-  }
-  const std::uint64_t significand = biased == 0 ? fraction : fraction | 0x10000000000000u;
-  const long binaryExponent = (biased == 0 ? 1 : static_cast<long>(biased)) - 1023 - 52;
-  return exactDigits((bits >> 63) != 0, significand, binaryExponent);
+  return decodedDigits<std::uint64_t, 52, 1023>(value, std::uint64_t{0xFFF8000000000000u});
 }
 
 std::vector<float> tiesAtDigit17() {
