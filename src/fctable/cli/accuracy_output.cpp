@@ -10,7 +10,7 @@ namespace fctable {
 std::string accuracyOutput(const std::vector<AccuracyRange>& ranges, const std::string& table,
                            const ReportStyle& style) {
   const std::string conventions =
-      "computed values: " + conventionsLine(style.conventions, ConventionScope::Averages);
+      "computed values: " + conventionsLine(style.conventions, ConventionScope::Averages, style.uncertainties);
   switch (style.format) {
     case OutputFormat::Json: {
       Json document = reportDocument(Command::Accuracy, style, ConventionScope::Averages);

@@ -19,7 +19,7 @@ std::string beltPlot(const BeltResult& belt, const ReportStyle& style) {
     chart.dot(from, 2.5, stroke.color);
     chart.dot(to, 2.5, stroke.color);
   }
-  chart.note(conventionsNote(style.conventions, ConventionScope::Regions));
+  chart.note(conventionsNote(style.conventions, ConventionScope::Regions, style.uncertainties));
   return chart.svg();
 }
 

@@ -24,12 +24,13 @@ PassRunner workers(const Options& options) {
 }
 
 ReportStyle styleOf(const Options& options) {
-  return {options.format, options.digits, options.conventions};
+  return {options.format, options.digits, options.conventions, options.uncertainties};
 }
 
 SensitivityGrid sensitivities(const Options& options, const std::vector<double>& backgrounds,
-                              const std::vector<double>& levels, const Conventions& conventions) {
-  return computeSensitivities({backgrounds, levels, conventions}, workers(options));
+                              const std::vector<double>& levels, const Conventions& conventions,
+                              const Uncertainties& uncertainties = {}) {
+  return computeSensitivities({backgrounds, levels, conventions, uncertainties}, workers(options));
 }
 
 // The text of the table the calculator ships, computed: it is the shipped
@@ -56,8 +57,8 @@ CommandOutput table(const Options& options) {
 }
 
 CommandOutput sensitivity(const Options& options) {
-  const SensitivityGrid grid =
-      sensitivities(options, options.backgrounds, options.levels, options.conventions);
+  const SensitivityGrid grid = sensitivities(options, options.backgrounds, options.levels,
+                                             options.conventions, options.uncertainties);
   CommandOutput output{sensitivityReport(grid, styleOf(options)), {}};
   if (options.plotPath) {
     const bool calculatorLevel =
@@ -77,14 +78,17 @@ CommandOutput sensitivity(const Options& options) {
 
 CommandOutput interval(const Options& options) {
   const IntervalGrid grid = computeIntervals(
-      {options.counts, options.backgrounds, options.levels, options.conventions}, workers(options));
+      {options.counts, options.backgrounds, options.levels, options.conventions,
+       options.uncertainties},
+      workers(options));
   return {intervalReport(grid, styleOf(options)),
           options.plotPath ? intervalPlot(grid, styleOf(options)) : std::string()};
 }
 
 CommandOutput belt(const Options& options) {
   const BeltResult result{options.backgrounds[0], options.levels[0],
-                          beltRegions(options.backgrounds[0], options.levels[0], options.mus)};
+                          beltRegions(options.backgrounds[0], options.levels[0], options.mus,
+                                      options.uncertainties)};
   return {beltReport(result, styleOf(options)),
           options.plotPath ? beltPlot(result, styleOf(options)) : std::string()};
 }
@@ -93,7 +97,8 @@ CommandOutput coverage(const Options& options) {
   const double from = *std::min_element(options.mus.begin(), options.mus.end());
   const double to = *std::max_element(options.mus.begin(), options.mus.end());
   const Coverage computed = computeCoverage(options.backgrounds[0], options.levels[0], to,
-                                            options.conventions, workers(options));
+                                            options.conventions, workers(options),
+                                            options.uncertainties);
   CoverageResult result{options.backgrounds[0],    options.levels[0], options.mus, {}, from, to,
                         computed.minimum(from, to)};
   for (const double mu : options.mus) result.values.push_back(computed.at(mu));

@@ -3,13 +3,65 @@
 #include "decimal_text.h"
 
 namespace fctable {
+namespace {
 
-std::string conventionsLine(const Conventions& conventions, ConventionScope scope) {
-  if (scope == ConventionScope::Regions) {
-    return "conventions: none apply (the acceptance regions are the construction itself)";
+std::string percentOf(double width) { return shortestDecimal(width * 100.0) + "%"; }
+
+const char* shapeName(UncertaintyShape shape) {
+  return shape == UncertaintyShape::Gauss ? "gauss" : "lognormal";
+}
+
+const char* orderingName(Ordering ordering) {
+  return ordering == Ordering::Hill ? "hill" : "conrad";
+}
+
+// "efficiency 0.8 +- 20%, background b +- 10%" (the parts that are not
+// plain).
+std::string widthsText(const Uncertainties& uncertainties, bool shortForm) {
+  std::string text;
+  const bool efficiencyShown =
+      uncertainties.efficiency != 1.0 || uncertainties.efficiencyWidth > 0.0;
+  if (efficiencyShown) {
+    text += "efficiency";
+    if (uncertainties.efficiency != 1.0 || !shortForm) {
+      text += " " + shortestDecimal(uncertainties.efficiency);
+    }
+    if (uncertainties.efficiencyWidth > 0.0) {
+      text += " +- " + percentOf(uncertainties.efficiencyWidth);
+    }
   }
-  std::string line = "conventions: ";
-  if (conventions.nonIncreasing) {
+  if (uncertainties.backgroundWidth > 0.0) {
+    text += std::string(efficiencyShown ? ", " : "") + (shortForm ? "b" : "background b") +
+            " +- " + percentOf(uncertainties.backgroundWidth);
+  }
+  return text;
+}
+
+}  // namespace
+
+bool hasModel(const Uncertainties& uncertainties) {
+  return !uncertainties.known() || uncertainties.efficiency != 1.0;
+}
+
+std::string conventionsLine(const Conventions& conventions, ConventionScope scope,
+                            const Uncertainties& uncertainties) {
+  std::string model;
+  if (hasModel(uncertainties)) {
+    model = "model: " + widthsText(uncertainties, false);
+    if (!uncertainties.known()) {
+      model += uncertainties.shape == UncertaintyShape::Gauss ? " (gauss, truncated at 0)"
+                                                              : " (lognormal)";
+      model += ", ordering " + std::string(orderingName(uncertainties.ordering));
+    }
+    model += "; ";
+  }
+  if (scope == ConventionScope::Regions) {
+    return model + "conventions: none apply (the acceptance regions are the construction itself)";
+  }
+  std::string line = model + "conventions: ";
+  if (!uncertainties.known()) {
+    line += "A off (it belongs to a known background)";
+  } else if (conventions.nonIncreasing) {
     line += conventions.reading == WindowReading::Grid
                 ? "A on (each upper limit the largest over b' in [b, b+1], b' grid step " +
                       shortestDecimal(conventions.backgroundStep) + ")"
@@ -26,13 +78,24 @@ std::string conventionsLine(const Conventions& conventions, ConventionScope scop
   return line;
 }
 
-std::string conventionsNote(const Conventions& conventions, ConventionScope scope) {
-  if (scope == ConventionScope::Regions) return "conventions: none apply";
+std::string conventionsNote(const Conventions& conventions, ConventionScope scope,
+                            const Uncertainties& uncertainties) {
+  std::string model;
+  if (hasModel(uncertainties)) {
+    model = widthsText(uncertainties, true);
+    if (!uncertainties.known()) {
+      model += ", " + std::string(shapeName(uncertainties.shape)) + ", " +
+               orderingName(uncertainties.ordering);
+    }
+    model += "; ";
+  }
+  if (scope == ConventionScope::Regions) return model + "conventions: none apply";
   std::string note =
-      !conventions.nonIncreasing ? std::string("conventions: A off")
+      model +
+      (!conventions.nonIncreasing || !uncertainties.known() ? std::string("conventions: A off")
       : conventions.reading == WindowReading::Grid
           ? "conventions: A on (b' grid step " + shortestDecimal(conventions.backgroundStep) + ")"
-          : std::string("conventions: A on (supremum over b')");
+          : std::string("conventions: A on (supremum over b')"));
   if (scope == ConventionScope::Averages) note += conventions.roundLimits ? ", B on" : ", B off";
   return note;
 }
@@ -48,6 +111,14 @@ Json conventionsJson(const Conventions& conventions, ConventionScope scope) {
   }
   if (scope == ConventionScope::Averages) fields["round_limits"] = conventions.roundLimits;
   return fields;
+}
+
+Json uncertaintiesJson(const Uncertainties& uncertainties) {
+  return {{"efficiency", uncertainties.efficiency},
+          {"efficiency_uncertainty", uncertainties.efficiencyWidth},
+          {"background_uncertainty", uncertainties.backgroundWidth},
+          {"shape", shapeName(uncertainties.shape)},
+          {"ordering", orderingName(uncertainties.ordering)}};
 }
 
 }  // namespace fctable

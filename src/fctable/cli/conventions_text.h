@@ -14,16 +14,30 @@ namespace fctable {
 // supremum over b'.
 enum class ConventionScope { Averages, Intervals, Regions };
 
-// "conventions: A on (...), B on (...)": one line, no newline.
-std::string conventionsLine(const Conventions& conventions, ConventionScope scope);
+// "conventions: A on (...), B on (...)": one line, no newline. With an
+// efficiency other than 1 or an uncertainty it starts with the model:
+// "model: efficiency 1 +- 20%, background b +- 10% (gauss, truncated at 0),
+// ordering hill; conventions: A off (...), ...".
+std::string conventionsLine(const Conventions& conventions, ConventionScope scope,
+                            const Uncertainties& uncertainties = {});
 
 // The same, short enough for a plot: "conventions: A on (b' grid step
-// 0.002), B on" or "conventions: A on (supremum over b'), B on".
-std::string conventionsNote(const Conventions& conventions, ConventionScope scope);
+// 0.002), B on" or "conventions: A on (supremum over b'), B on", after
+// "efficiency +- 20%, b +- 10%, gauss, hill; " with uncertainties.
+std::string conventionsNote(const Conventions& conventions, ConventionScope scope,
+                            const Uncertainties& uncertainties = {});
 
 // The conventions used, as JSON fields: non_increasing, window_reading
 // ("grid" or "supremum", when A is on), background_step (grid reading),
 // round_limits (averages only); empty for regions.
 Json conventionsJson(const Conventions& conventions, ConventionScope scope);
+
+// The model with an efficiency other than 1 or an uncertainty, as JSON:
+// efficiency, efficiency_uncertainty, background_uncertainty, shape and
+// ordering; null otherwise.
+Json uncertaintiesJson(const Uncertainties& uncertainties);
+
+// Whether the model is more than the known background and efficiency 1.
+bool hasModel(const Uncertainties& uncertainties);
 
 }  // namespace fctable

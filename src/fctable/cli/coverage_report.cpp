@@ -34,7 +34,7 @@ std::string rangeText(const CoverageResult& coverage) {
 }  // namespace
 
 std::string coverageReport(const CoverageResult& coverage, const ReportStyle& style) {
-  const std::string conventions = conventionsLine(style.conventions, ConventionScope::Intervals);
+  const std::string conventions = conventionsLine(style.conventions, ConventionScope::Intervals, style.uncertainties);
   const std::string what = "coverage of the " + percentText(coverage.cl) +
                            " CL intervals, b = " + givenValue(coverage.background);
   switch (style.format) {

@@ -47,7 +47,9 @@ const CommandText& textOf(Command command) {
       "  fc-table interval --n 0:20 --b 3 --cl 90%\n"
       "  fc-table interval --n 0:10 --b 0:5:0.5 --format csv\n"
       "  fc-table interval --n 0 --b 3.5 --cl 90 --no-monotone\n"
-      "  fc-table interval --n 0:15 --b 3 --plot intervals.svg\n"};
+      "  fc-table interval --n 0:15 --b 3 --plot intervals.svg\n"
+      "  fc-table interval --n 0:10 --b 3 --efficiency-uncertainty 20%\n"
+      "    --background-uncertainty 20%\n"};
   static const CommandText kBelt{
       "fc-table belt --b B --cl C [--mu LIST] [OPTION]...",
       "acceptance regions [n1, n2] of each mu: the confidence belt",
@@ -180,6 +182,8 @@ std::string commandHelpText(Command command) {
       {OptionGroup::Construction, findOption(command, "--no-round")
                                       ? "Construction (conventions A and B on by default):"
                                       : "Construction (convention A on by default):"},
+      {OptionGroup::Uncertainty,
+       "Systematic uncertainties (none by default; with one, convention A is off):"},
       {OptionGroup::Output, "Output:"}};
   for (const auto& group : groups) {
     std::string lines;

@@ -78,7 +78,7 @@ std::string intervalText(const IntervalGrid& grid, const ReportStyle& style,
 }  // namespace
 
 std::string intervalReport(const IntervalGrid& grid, const ReportStyle& style) {
-  const std::string conventions = conventionsLine(style.conventions, ConventionScope::Intervals);
+  const std::string conventions = conventionsLine(style.conventions, ConventionScope::Intervals, style.uncertainties);
   switch (style.format) {
     case OutputFormat::Json: {
       Json document = reportDocument(Command::Interval, style, ConventionScope::Intervals);

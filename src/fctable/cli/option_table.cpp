@@ -48,6 +48,19 @@ constexpr OptionSpec kOptions[] = {
     {"-j,--threads", "N", T | S | I | C | A, Construction,
      "worker threads (default: one per core)"},
 
+    {"--efficiency-uncertainty", "REL", S | I | B | C, Uncertainty,
+     "relative uncertainty of the signal efficiency,\n0 to 1 or 0% to 100% (default 0)",
+     "20%"},
+    {"--background-uncertainty", "REL", S | I | B | C, Uncertainty,
+     "relative uncertainty of the background, 0 to 1 or\n0% to 100% (default 0)", "20%"},
+    {"--uncertainty-shape", "SHAPE", S | I | B | C, Uncertainty,
+     "gauss (normal, truncated at 0; the default) or\nlognormal, with the nominal value as mean"},
+    {"--efficiency", "E", S | I | B | C, Uncertainty,
+     "the nominal signal efficiency: the expected count\nis E mu + b (default 1, up to 1000)"},
+    {"--ordering", "ORDERING", S | I | B | C, Uncertainty,
+     "the ranking's denominator with an uncertainty:\nhill (P(n | max(n, b)), the default) or "
+     "conrad\n(the largest averaged likelihood)"},
+
     {"--format", "FORMAT", S | I | B | C | A, Output,
      "text (aligned columns, the default), csv or json"},
     {"--digits", "N", S | I, Output, "decimals of text and csv (default 2)"},

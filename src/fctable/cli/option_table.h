@@ -16,7 +16,7 @@ constexpr CommandSet commandBit(Command command) { return 1U << static_cast<unsi
 
 inline constexpr CommandSet kAllCommands = 0x3FU;
 
-enum class OptionGroup { Input, Construction, Output };
+enum class OptionGroup { Input, Construction, Uncertainty, Output };
 
 struct OptionSpec {
   // The names as CLI11 takes them, the first long name the one shown in

@@ -27,6 +27,7 @@ constexpr int kMaxCount = 10000;
 constexpr double kMaxLevel = 1.0 - 1e-9;
 constexpr unsigned kMaxThreads = 256;
 constexpr int kMaxDigits = 12;
+constexpr double kMaxEfficiency = 1000.0;
 
 // Defaults that are lists.
 constexpr std::string_view kAccuracyGrid = "0:15:0.01,15.1:100:0.1";
@@ -261,6 +262,58 @@ WindowReading readingOf(const std::string& text) {
   throw UsageError("unknown reading '" + text + "' of convention A; give --monotone grid or sup");
 }
 
+// A relative width: a number from 0 to 1, or a percentage "20%".
+double relativeWidthOf(const std::string& text, std::string_view name) {
+  const bool percent = text.ends_with('%');
+  const std::optional<double> value =
+      parseNumber(percent ? text.substr(0, text.size() - 1) : text);
+  const double width = value ? (percent ? *value / 100.0 : *value) : -1.0;
+  if (!(width >= 0.0 && width <= 1.0)) {
+    throw UsageError("option " + std::string(name) + " needs a relative uncertainty from 0 to 1 " +
+                     "or 0% to 100%, not '" + text + "'; give e.g. " + std::string(name) +
+                     " 0.2 or " + std::string(name) + " 20%");
+  }
+  return width + 0.0;
+}
+
+UncertaintyShape shapeOf(const std::string& text) {
+  if (text == "gauss") return UncertaintyShape::Gauss;
+  if (text == "lognormal") return UncertaintyShape::LogNormal;
+  throw UsageError("unknown shape '" + text + "'; give --uncertainty-shape gauss or lognormal");
+}
+
+Ordering orderingOf(const std::string& text) {
+  if (text == "hill") return Ordering::Hill;
+  if (text == "conrad") return Ordering::Conrad;
+  throw UsageError("unknown ordering '" + text + "'; give --ordering hill or conrad");
+}
+
+void readUncertainties(const GivenOptions& given, Uncertainties& uncertainties) {
+  if (const auto width = given.value("--efficiency-uncertainty")) {
+    uncertainties.efficiencyWidth = relativeWidthOf(*width, "--efficiency-uncertainty");
+  }
+  if (const auto width = given.value("--background-uncertainty")) {
+    uncertainties.backgroundWidth = relativeWidthOf(*width, "--background-uncertainty");
+  }
+  if (const auto efficiency = given.value("--efficiency")) {
+    uncertainties.efficiency = numberOf(*efficiency, "--efficiency");
+    if (!(uncertainties.efficiency > 0.0 && uncertainties.efficiency <= kMaxEfficiency)) {
+      throw UsageError("option --efficiency needs a nominal efficiency above 0 and up to " +
+                       shortestDecimal(kMaxEfficiency) + ", not '" + *efficiency +
+                       "'; give e.g. --efficiency 0.8");
+    }
+  }
+  if (const auto shape = given.value("--uncertainty-shape")) {
+    uncertainties.shape = shapeOf(*shape);
+    if (uncertainties.shape == UncertaintyShape::LogNormal && uncertainties.known()) {
+      throw UsageError(
+          "a log-normal uncertainty needs a width above 0 (one of width 0 is not defined); give "
+          "e.g. --background-uncertainty 20%");
+    }
+  }
+  if (const auto ordering = given.value("--ordering")) uncertainties.ordering = orderingOf(*ordering);
+}
+
 // Why a table of these backgrounds cannot be written in the calculator's
 // layout, and what to type for them.
 void checkCalculatorTable(const Options& options, const GivenOptions& given) {
@@ -407,6 +460,7 @@ Options optionsOf(const GivenOptions& given) {
   if (const std::optional<std::string> reading = given.value("--monotone")) {
     options.conventions.reading = readingOf(*reading);
   }
+  readUncertainties(given, options.uncertainties);
   if (const std::optional<std::string> threads = given.value("-j")) {
     options.threads =
         static_cast<unsigned>(wholeNumberOf(*threads, "-j", 1, static_cast<int>(kMaxThreads)));

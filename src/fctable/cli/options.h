@@ -41,6 +41,7 @@ struct Options {
   std::optional<std::string> outputPath;
   std::optional<std::string> plotPath;
   Conventions conventions;
+  Uncertainties uncertainties;
   unsigned threads = 1;
 };
 

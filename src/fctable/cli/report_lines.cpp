@@ -6,7 +6,11 @@ namespace fctable {
 
 Json reportDocument(Command command, const ReportStyle& style, ConventionScope scope) {
   Json document = jsonDocument(command);
-  document["conventions"] = conventionsJson(style.conventions, scope);
+  Conventions conventions = style.conventions;
+  // Convention A is not applied with an uncertainty.
+  if (!style.uncertainties.known()) conventions.nonIncreasing = false;
+  document["conventions"] = conventionsJson(conventions, scope);
+  if (hasModel(style.uncertainties)) document["model"] = uncertaintiesJson(style.uncertainties);
   return document;
 }
 

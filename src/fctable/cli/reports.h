@@ -24,6 +24,7 @@ struct ReportStyle {
   OutputFormat format = OutputFormat::Text;
   int digits = 2;
   Conventions conventions;
+  Uncertainties uncertainties{};
 };
 
 struct BeltResult {

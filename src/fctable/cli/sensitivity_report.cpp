@@ -9,7 +9,7 @@
 namespace fctable {
 
 std::string sensitivityReport(const SensitivityGrid& grid, const ReportStyle& style) {
-  const std::string conventions = conventionsLine(style.conventions, ConventionScope::Averages);
+  const std::string conventions = conventionsLine(style.conventions, ConventionScope::Averages, style.uncertainties);
   switch (style.format) {
     case OutputFormat::Json: {
       Json document = reportDocument(Command::Sensitivity, style, ConventionScope::Averages);
@@ -51,9 +51,10 @@ std::string sensitivityReport(const SensitivityGrid& grid, const ReportStyle& st
     for (const double value : grid.values[i]) row.push_back(fixedDecimals(value, style.digits));
     table.addRow(std::move(row));
   }
-  return textHeading(
-             "Average upper limits of mu (sensitivities): known background b, no true signal",
-             conventions) +
+  return textHeading(std::string("Average upper limits of mu (sensitivities): ") +
+                         (style.uncertainties.known() ? "known" : "nominal") +
+                         " background b, no true signal",
+                     conventions) +
          table.text();
 }
 

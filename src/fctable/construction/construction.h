@@ -130,15 +130,22 @@ std::vector<double> upperLimitMeans(const AcceptanceRegions& regions, double cl,
                                     int maxCount);
 
 // The acceptance region of one mu and its probability P(n1..n2 | mu + b).
+// With uncertainties a region can have a hole: `missing` lists the counts
+// between n1 and n2 it leaves out.
 struct BeltRegion {
   double mu;
   CountRange counts;
   double probability;
+  std::vector<int> missing;
 };
+
+struct Uncertainties;
 
 // The belt at one background and level: the acceptance region of each mu
 // (each 0 to kMaxBeltMean - b).
 inline constexpr double kMaxBeltMean = 5000.0;
 std::vector<BeltRegion> beltRegions(double background, double cl, const std::vector<double>& mus);
+std::vector<BeltRegion> beltRegions(double background, double cl, const std::vector<double>& mus,
+                                    const Uncertainties& uncertainties);
 
 }  // namespace fctable

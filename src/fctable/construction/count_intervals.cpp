@@ -2,6 +2,7 @@
 // levels at once.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
 
 #include "sensitivities.h"
@@ -10,6 +11,7 @@
 namespace fctable {
 
 IntervalGrid computeIntervals(const IntervalRequest& request, const PassRunner& run) {
+  checkUncertainties(request.uncertainties);
   const auto& counts = request.counts;
   const auto& backgrounds = request.backgrounds;
   const auto& levels = request.levels;
@@ -39,20 +41,40 @@ IntervalGrid computeIntervals(const IntervalRequest& request, const PassRunner& 
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return work(a) > work(b); });
 
+  // With uncertainties, each background's averaged likelihood, shared by
+  // its units.
+  const Uncertainties& uncertainties = request.uncertainties;
+  std::vector<std::unique_ptr<AveragedLikelihood>> likelihoods;
+  if (!uncertainties.known()) {
+    for (const double background : backgrounds) {
+      likelihoods.push_back(std::make_unique<AveragedLikelihood>(background, uncertainties));
+    }
+  }
+  const double efficiency = uncertainties.efficiency;
+
   std::vector<CountInterval> intervals(unitCount);
   run({unitCount, 0, 100}, [&](std::size_t i) {
     const std::size_t u = order[i];
     const std::size_t background = u / (countCount * levelCount);
     const double cl = levels[(u / countCount) % levelCount];
     const int n = counts[u % countCount];
-    const std::vector<double>& window = windows[background];
-    std::vector<MuStretch> accepted =
-        acceptedStretches(AcceptanceRegions(tables, backgrounds[background]), cl, n);
-    // Under convention A the last stretch is taken to end at the upper
-    // limit, which can lie above the last accepted mu of b itself.
-    if (conventions.nonIncreasing) {
-      accepted.back().to = std::max(accepted.back().to,
-                                    windowUpperLimit(tables, window, cl, n, conventions.reading));
+    std::vector<MuStretch> accepted;
+    if (!likelihoods.empty()) {
+      accepted = uncertainStretches(*likelihoods[background], cl, n);
+    } else {
+      accepted = acceptedStretches(AcceptanceRegions(tables, backgrounds[background]), cl, n);
+      // Under convention A the last stretch is taken to end at the upper
+      // limit, which can lie above the last accepted mu of b itself.
+      if (conventions.nonIncreasing) {
+        accepted.back().to =
+            std::max(accepted.back().to, windowUpperLimit(tables, windows[background], cl, n,
+                                                          conventions.reading));
+      }
+      // The limits found are in mu = e s.
+      for (MuStretch& stretch : accepted) {
+        stretch.from /= efficiency;
+        stretch.to /= efficiency;
+      }
     }
     intervals[u] = {n, accepted.front().from, accepted.back().to, std::move(accepted)};
   });

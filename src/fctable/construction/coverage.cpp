@@ -20,14 +20,29 @@ constexpr int kInnerSamples = 64;
 
 }  // namespace
 
-Coverage::Coverage(double background, double muTo, std::vector<CountInterval> intervals)
-    : background_(background), muTo_(muTo), intervals_(std::move(intervals)) {}
+Coverage::Coverage(double background, double muTo, std::vector<CountInterval> intervals,
+                   double efficiency)
+    : background_(background),
+      muTo_(muTo),
+      intervals_(std::move(intervals)),
+      efficiency_(efficiency) {}
+
+std::vector<double> Coverage::probabilities(double mu) const {
+  int count = 1;
+  for (const CountInterval& interval : intervals_) count = std::max(count, interval.n + 1);
+  std::vector<double> row(static_cast<std::size_t>(count));
+  for (int n = 0; n < count; ++n) {
+    row[static_cast<std::size_t>(n)] = poisson(n, efficiency_ * mu + background_);
+  }
+  return row;
+}
 
 double Coverage::covering(double setAt, double mu) const {
+  const std::vector<double> row = probabilities(mu);
   double total = 0.0;
   for (const CountInterval& interval : intervals_) {
     if (interval.lower <= setAt && setAt <= interval.upper)
-      total += poisson(interval.n, mu + background_);
+      total += row[static_cast<std::size_t>(interval.n)];
   }
   return total;
 }
@@ -92,15 +107,17 @@ CoverageMinimum Coverage::minimum(double from, double to) const {
 }
 
 Coverage computeCoverage(double background, double cl, double muTo, const Conventions& conventions,
-                         const PassRunner& run) {
-  if (!(muTo >= 0.0 && muTo + background <= kMaxBeltMean)) {
+                         const PassRunner& run, const Uncertainties& uncertainties) {
+  checkUncertainties(uncertainties);
+  if (!(muTo >= 0.0 && muTo * uncertainties.efficiency + background <= kMaxBeltMean)) {
     throw std::invalid_argument("signal mean outside 0 to the belt's largest mean");
   }
-  const int maxCount = static_cast<int>(poissonWeights(muTo + background).size()) - 1;
-  IntervalRequest request{{}, {background}, {cl}, conventions};
+  const int maxCount =
+      static_cast<int>(poissonWeights(muTo * uncertainties.efficiency + background).size()) - 1;
+  IntervalRequest request{{}, {background}, {cl}, conventions, uncertainties};
   for (int n = 0; n <= maxCount; ++n) request.counts.push_back(n);
   IntervalGrid grid = computeIntervals(request, run);
-  return Coverage(background, muTo, std::move(grid.intervals[0][0]));
+  return Coverage(background, muTo, std::move(grid.intervals[0][0]), uncertainties.efficiency);
 }
 
 }  // namespace fctable

@@ -6,6 +6,7 @@
 #include <map>
 #include <numeric>
 
+#include "uncertain_sensitivities.h"
 #include "window_maximum.h"
 
 namespace fctable {
@@ -19,15 +20,19 @@ struct Sample {
   int maxCount;
 };
 
-double roundToHundredths(double value) { return std::nearbyint(value * 100.0) / 100.0; }
-
 // The passes over the counts take about this share of the time, in
 // hundredths; convention A's look between the ends of each window the rest.
 constexpr std::size_t kPassShare = 60;
 
 }  // namespace
 
+double roundToHundredths(double value) { return std::nearbyint(value * 100.0) / 100.0; }
+
 SensitivityGrid computeSensitivities(const SensitivityRequest& request, const PassRunner& run) {
+  checkUncertainties(request.uncertainties);
+  if (!request.uncertainties.known()) return uncertainSensitivities(request, run);
+  // The limits are found in mu = e s.
+  const double efficiency = request.uncertainties.efficiency;
   const auto& backgrounds = request.backgrounds;
   const auto& levels = request.levels;
   const Conventions& conventions = request.conventions;
@@ -112,6 +117,7 @@ SensitivityGrid computeSensitivities(const SensitivityRequest& request, const Pa
                                     conventions.reading);
         }
       }
+      limit /= efficiency;
       if (conventions.roundLimits) limit = roundToHundredths(limit);
       sum += weights[i][static_cast<std::size_t>(n)] * limit;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "construction.h"
+#include "uncertainties.h"
 
 namespace fctable {
 
@@ -64,6 +65,10 @@ inline constexpr double kNegligibleWeight = 1e-30;
 // The first count n with P(0..n; b) >= kNegligibleWeight.
 std::size_t firstWeightThatMatters(const std::vector<double>& weights);
 
+// The weights with uncertainties: q(n | 0) for n = 0 .. N, N the first count
+// whose upper tail is below kPoissonTail.
+std::vector<double> averagedWeights(const AveragedLikelihood& likelihood);
+
 // One pass of a computation: `units` units of work, numbered from 0, that
 // depend on nothing but the passes before. The pass takes roughly the share
 // [fromPercent, toPercent] of the computation's time, for a progress
@@ -90,14 +95,19 @@ void runInOrder(const WorkPass& pass, const UnitOfWork& unit);
 MuInterval countLimits(int n, double background, double cl, const Conventions& conventions,
                        const PassRunner& run = runInOrder);
 
+// Limits are in the signal s, whose expected count is e s with e the
+// efficiency: with both widths zero they are those of mu = e s. With an
+// uncertainty convention A does not apply.
 struct SensitivityRequest {
   std::vector<double> backgrounds;
   std::vector<double> levels;
   Conventions conventions;
+  Uncertainties uncertainties{};
 };
 
 // values[i][j] is the sensitivity at backgrounds[i] and levels[j]:
-// the sum over n of P(n; b) UL(n; b) under the request's conventions.
+// the sum over n of P(n; b) UL(n; b) under the request's conventions, with
+// q(n | 0) for P(n; b) under uncertainties.
 struct SensitivityGrid {
   std::vector<double> backgrounds;
   std::vector<double> levels;
@@ -130,6 +140,7 @@ struct IntervalRequest {
   std::vector<double> backgrounds;
   std::vector<double> levels;
   Conventions conventions;
+  Uncertainties uncertainties{};
 };
 
 // intervals[i][j][k] is the interval of counts[k] at backgrounds[i] and
@@ -157,10 +168,14 @@ struct CoverageMinimum {
 };
 
 // The exact coverage of the intervals at one background and level: at a
-// true mu, the sum of P(n | mu + b) over the counts n whose interval
+// true mu, the sum of P(n | e mu + b) over the counts n whose interval
 // [lower, upper] holds mu. The intervals are those of computeIntervals
-// under the same conventions, for n = 0 .. N with P(n > N | muTo + b) below
-// kPoissonTail, so the sum misses less than that for every mu up to muTo.
+// under the same conventions and uncertainties, for n = 0 .. N with
+// P(n > N | e muTo + b) below kPoissonTail, so the sum misses less than
+// that for every mu up to muTo. With uncertainties this is the coverage
+// when the true efficiency and background are their nominal values, as
+// Conrad et al. report it (averaged over their densities it is at least
+// the level by construction).
 class Coverage {
  public:
   // Interval ends closer than this are one jump of the coverage: each end
@@ -168,7 +183,8 @@ class Coverage {
   // joins, their two ends are the same mu.
   static constexpr double kSameJump = 1e-9;
 
-  Coverage(double background, double muTo, std::vector<CountInterval> intervals);
+  Coverage(double background, double muTo, std::vector<CountInterval> intervals,
+           double efficiency = 1.0);
 
   double background() const { return background_; }
   const std::vector<CountInterval>& intervals() const { return intervals_; }
@@ -196,14 +212,18 @@ class Coverage {
   // The sum of P(n | mu + b) over the counts whose interval holds setAt.
   double covering(double setAt, double mu) const;
 
+  // P(n | e mu + b) of every count of the intervals.
+  std::vector<double> probabilities(double mu) const;
+
   double background_;
   double muTo_;
   std::vector<CountInterval> intervals_;
+  double efficiency_;
 };
 
 // Computes the intervals the coverage needs for true mu up to muTo
 // (0 <= muTo, muTo + b <= kMaxBeltMean).
 Coverage computeCoverage(double background, double cl, double muTo, const Conventions& conventions,
-                         const PassRunner& run = runInOrder);
+                         const PassRunner& run = runInOrder, const Uncertainties& uncertainties = {});
 
 }  // namespace fctable

@@ -1,0 +1,298 @@
+// The construction with systematic uncertainties: the averaged likelihood
+// and its quadrature, the assumption the exact stretches rest on, the
+// reduction to the known background, and the paper's qualitative results.
+#include <gtest/gtest.h>
+
+#include <boost/math/quadrature/gauss_kronrod.hpp>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "nuisance_density.h"
+#include "poisson_average.h"
+#include "sensitivities.h"
+
+namespace fctable {
+namespace {
+
+Uncertainties widths(double efficiencyWidth, double backgroundWidth,
+                     UncertaintyShape shape = UncertaintyShape::Gauss,
+                     Ordering ordering = Ordering::Hill) {
+  return {1.0, efficiencyWidth, backgroundWidth, shape, ordering};
+}
+
+double upperLimit(double background, const Uncertainties& uncertainties, int n, double cl = 0.9) {
+  const AveragedLikelihood likelihood(background, uncertainties);
+  return uncertainStretches(likelihood, cl, n).back().to;
+}
+
+// P(k | scale v) averaged over the density, one count at a time, by Boost's
+// own adaptive 61-point Gauss-Kronrod in long double over the same range.
+long double referenceAverage(const NuisanceDensity& density, double scale, int k) {
+  const long double logFactorial = std::lgamma(k + 1.0L);
+  auto integrand = [&](long double x) {
+    const long double v = density.logScale ? std::exp(x) : x;
+    const long double mean = scale * v;
+    const long double z = (x - density.centre) / density.width;
+    const long double poisson =
+        mean > 0 ? std::exp(k * std::log(mean) - mean - logFactorial) : (k == 0 ? 1 : 0);
+    return poisson * density.scale * std::exp(-0.5L * z * z);
+  };
+  return boost::math::quadrature::gauss_kronrod<long double, 61>::integrate(
+      integrand, static_cast<long double>(density.from), static_cast<long double>(density.to), 12,
+      1e-14L);
+}
+
+// The quadrature's relative error, measured against the reference on
+// every count that holds more than 1e-12, stays below 1e-10 over narrow,
+// wide and very wide densities of both shapes.
+TEST(PoissonAverage, IsWithinItsToleranceOfAnIndependentQuadrature) {
+  double worst = 0.0;
+  for (const UncertaintyShape shape : {UncertaintyShape::Gauss, UncertaintyShape::LogNormal}) {
+    for (const double width : {0.01, 0.2, 0.5, 1.0}) {
+      const NuisanceDensity density = nuisanceDensity(1.0, width, shape);
+      for (const double scale : {0.3, 3.0, 30.0}) {
+        const int count = static_cast<int>(scale * 4 + 30);
+        const std::vector<double> row = averagedPoissonRow(density, scale, count);
+        for (int k = 0; k < count; ++k) {
+          const long double expected = referenceAverage(density, scale, k);
+          if (expected < 1e-12L) continue;
+          const double error = static_cast<double>(
+              std::abs(row[static_cast<std::size_t>(k)] - expected) / expected);
+          worst = std::max(worst, error);
+          EXPECT_LE(error, kRelativeTolerance)
+              << "width " << width << " scale " << scale << " k " << k
+              << (shape == UncertaintyShape::Gauss ? " gauss" : " lognormal");
+        }
+      }
+    }
+  }
+  RecordProperty("worst_relative_error", std::to_string(worst));
+  std::cout << "worst relative error of the averaged Poisson rows: " << worst << "\n";
+}
+
+// q(. | s) is a probability distribution: it sums to 1 over the counts
+// countsAt gives, and its slopes to 0.
+TEST(AveragedLikelihood, SumsToOneAndItsSlopesToZero) {
+  for (const Uncertainties& u : {widths(0.2, 0.0), widths(0.0, 0.4), widths(0.4, 0.4),
+                                 widths(1.0, 1.0), widths(0.3, 0.3, UncertaintyShape::LogNormal)}) {
+    for (const double background : {0.0, 3.0, 20.0}) {
+      const AveragedLikelihood likelihood(background, u);
+      for (const double s : {0.0, 0.7, 5.0, 40.0}) {
+        std::vector<double> slopes;
+        const std::vector<double> q = likelihood.probabilities(s, likelihood.countsAt(s), &slopes);
+        double total = 0.0;
+        double slope = 0.0;
+        for (std::size_t n = 0; n < q.size(); ++n) {
+          total += q[n];
+          slope += slopes[n];
+        }
+        EXPECT_NEAR(total, 1.0, 1e-9) << "b " << background << " s " << s;
+        EXPECT_NEAR(slope, 0.0, 1e-9) << "b " << background << " s " << s;
+      }
+    }
+  }
+}
+
+// The slopes are the derivatives of q: against a central difference.
+TEST(AveragedLikelihood, SlopesAreTheDerivativeInS) {
+  const AveragedLikelihood likelihood(3.0, widths(0.3, 0.2));
+  for (const double s : {0.5, 2.0, 9.0}) {
+    std::vector<double> slopes;
+    likelihood.probabilities(s, 25, &slopes);
+    const double h = 1e-5;
+    const std::vector<double> above = likelihood.probabilities(s + h, 25);
+    const std::vector<double> below = likelihood.probabilities(s - h, 25);
+    for (std::size_t n = 0; n < 25; ++n) {
+      EXPECT_NEAR(slopes[n], (above[n] - below[n]) / (2 * h), 1e-7) << "s " << s << " n " << n;
+    }
+  }
+}
+
+// The likelihood-ratio order: for m > n, q(m | s) / q(n | s) rises with s,
+// so that two counts usually swap ranks once. It holds for a log-normal
+// efficiency and a Gaussian background. A Gaussian efficiency of width w
+// breaks it past about s = 1 / (2 w^2), and a log-normal background (whose
+// density is not log-concave) near s = 0; the stretches allow for both.
+bool ratiosRise(const AveragedLikelihood& likelihood, double from, double to) {
+  constexpr int kCounts = 30;
+  std::vector<double> before = likelihood.probabilities(from, kCounts);
+  for (double s = from + 0.05; s <= to; s += 0.05) {
+    const std::vector<double> q = likelihood.probabilities(s, kCounts);
+    for (std::size_t i = 0; i + 1 < kCounts; ++i) {
+      if (q[i] < 1e-200 || q[i + 1] < 1e-200 || before[i] < 1e-200 || before[i + 1] < 1e-200)
+        continue;
+      // Adjacent counts suffice: the ratio of any two is a product of them.
+      const double now = std::log(q[i + 1]) - std::log(q[i]);
+      const double then = std::log(before[i + 1]) - std::log(before[i]);
+      if (now < then - 1e-9) return false;
+    }
+    before = q;
+  }
+  return true;
+}
+
+TEST(AveragedLikelihood, RatiosOfHigherToLowerCountsRiseWhereTheOrderHolds) {
+  for (const double background : {0.5, 3.0, 10.0}) {
+    for (const Uncertainties& u :
+         {widths(0.0, 0.4), widths(0.0, 1.0), widths(0.4, 0.0, UncertaintyShape::LogNormal),
+          widths(1.0, 0.0, UncertaintyShape::LogNormal)}) {
+      EXPECT_TRUE(ratiosRise(AveragedLikelihood(background, u), 0.0, 25.0)) << background;
+    }
+    EXPECT_FALSE(ratiosRise(
+        AveragedLikelihood(background, widths(0.0, 1.0, UncertaintyShape::LogNormal)), 0.0, 1.0))
+        << background;
+    // A Gaussian efficiency of width 0.2: up to 1 / (2 w^2) = 12.5, not beyond.
+    const AveragedLikelihood gaussian(background, widths(0.2, 0.2));
+    EXPECT_TRUE(ratiosRise(gaussian, 0.0, 12.0)) << background;
+    EXPECT_FALSE(ratiosRise(gaussian, 12.0, 25.0)) << background;
+  }
+}
+
+// With both widths zero the construction is the known-background one bit
+// for bit, whatever the shape or ordering; an efficiency e scales the limits
+// in mu = e s.
+TEST(Uncertainties, ZeroWidthsAreTheKnownBackgroundBitForBit) {
+  IntervalRequest known{{0, 1, 2, 5, 9}, {0.0, 3.0, 7.5}, {0.6827, 0.9}, Conventions{}, {}};
+  const IntervalGrid expected = computeIntervals(known);
+  for (const Uncertainties& u :
+       {Uncertainties{1.0, 0.0, 0.0, UncertaintyShape::Gauss, Ordering::Conrad},
+        Uncertainties{0.5, 0.0, 0.0, UncertaintyShape::Gauss, Ordering::Hill}}) {
+    IntervalRequest request = known;
+    request.uncertainties = u;
+    const IntervalGrid grid = computeIntervals(request);
+    for (std::size_t i = 0; i < grid.intervals.size(); ++i) {
+      for (std::size_t j = 0; j < grid.intervals[i].size(); ++j) {
+        for (std::size_t k = 0; k < grid.intervals[i][j].size(); ++k) {
+          EXPECT_EQ(grid.intervals[i][j][k].lower,
+                    expected.intervals[i][j][k].lower / u.efficiency);
+          EXPECT_EQ(grid.intervals[i][j][k].upper,
+                    expected.intervals[i][j][k].upper / u.efficiency);
+        }
+      }
+    }
+  }
+  SensitivityRequest sensitivities{{0.0, 3.0}, {0.9}, Conventions{}, {}};
+  const SensitivityGrid plain = computeSensitivities(sensitivities);
+  sensitivities.uncertainties.ordering = Ordering::Conrad;
+  EXPECT_EQ(computeSensitivities(sensitivities).values, plain.values);
+}
+
+// The paper's results. A background uncertainty widens the upper limit of
+// small counts. With n below b, Conrad's ordering lets the upper limit fall
+// as the efficiency uncertainty grows; Hill's does not.
+TEST(Uncertainties, BackgroundUncertaintyWidensSmallCountsUpperLimits) {
+  for (const int n : {0, 1, 2}) {
+    const double known = upperLimit(3.0, widths(0.0, 0.0001), n);
+    const double wide = upperLimit(3.0, widths(0.0, 0.4), n);
+    EXPECT_GT(wide, known + 0.05) << "n " << n;
+  }
+}
+
+TEST(Uncertainties, ConradsLimitsShrinkWithEfficiencyUncertaintyAndHillsDoNot) {
+  // 90%, b = 3: the upper limits of n = 0 and 1 at efficiency widths 0, 0.2
+  // and 0.4 (the first a width too small to matter). n = 0: Conrad 0.953,
+  // 0.937, 0.892; Hill 0.953, 0.962, 0.982.
+  for (const int n : {0, 1}) {
+    double conrad = upperLimit(3.0, widths(1e-6, 0.0, UncertaintyShape::Gauss, Ordering::Conrad), n);
+    double hill = upperLimit(3.0, widths(1e-6, 0.0), n);
+    EXPECT_NEAR(conrad, hill, 1e-4);
+    for (const double width : {0.2, 0.4}) {
+      SCOPED_TRACE("n " + std::to_string(n) + " width " + std::to_string(width));
+      const double nextConrad =
+          upperLimit(3.0, widths(width, 0.0, UncertaintyShape::Gauss, Ordering::Conrad), n);
+      const double nextHill = upperLimit(3.0, widths(width, 0.0), n);
+      EXPECT_LT(nextConrad, conrad) << "n " << n << " width " << width;
+      EXPECT_GE(nextHill, hill) << "n " << n << " width " << width;
+      conrad = nextConrad;
+      hill = nextHill;
+    }
+  }
+}
+
+// The stretches against the regions they come from: at points of a fine
+// grid (away from the ends) a count is in the region at s exactly when s
+// lies in one of its stretches. Random models, counts and levels, holes
+// included.
+class StretchesOnAFineGrid : public testing::TestWithParam<int> {};
+
+TEST_P(StretchesOnAFineGrid, AgreeWithTheRegions) {
+  std::mt19937 random(20261212U + static_cast<unsigned>(GetParam()));
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double levels[] = {0.6827, 0.9, 0.95};
+  for (int trial = 0; trial < 2; ++trial) {
+    // Log-normal widths up to 0.3: wider ones have long tails of counts that
+    // make this fine grid slow, not different.
+    const bool logNormal = GetParam() % 3 == 0;
+    const double widest = logNormal ? 0.3 : 0.6;
+    const Uncertainties u{0.5 + unit(random), widest * unit(random), widest * unit(random),
+                          logNormal ? UncertaintyShape::LogNormal : UncertaintyShape::Gauss,
+                          trial == 0 ? Ordering::Hill : Ordering::Conrad};
+    const double background = 8.0 * unit(random);
+    const int n = static_cast<int>(12.0 * unit(random));
+    const double cl = levels[(GetParam() + trial) % 3];
+    SCOPED_TRACE("trial " + std::to_string(trial) + " b " + std::to_string(background) + " n " +
+                 std::to_string(n));
+    const AveragedLikelihood likelihood(background, u);
+    const std::vector<MuStretch> stretches = uncertainStretches(likelihood, cl, n);
+    const double top = stretches.back().to + 2.0;
+    for (double s = 0.0; s <= top; s += 0.02) {
+      bool inside = false;
+      bool nearEnd = false;
+      for (const MuStretch& stretch : stretches) {
+        inside = inside || (stretch.from <= s && s <= stretch.to);
+        nearEnd = nearEnd || std::abs(s - stretch.from) < 1e-9 || std::abs(s - stretch.to) < 1e-9;
+      }
+      if (nearEnd) continue;
+      const std::vector<int> region = uncertainRegion(likelihood, s, cl).counts;
+      const bool accepted = std::find(region.begin(), region.end(), n) != region.end();
+      ASSERT_EQ(accepted, inside) << "s " << s;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RandomModels, StretchesOnAFineGrid, testing::Range(0, 8));
+
+// The belt names the counts a region with a hole leaves out: with a 40%
+// background uncertainty at b = 6, count 0 ranks above count 2 at mu = 3.3.
+TEST(UncertainBelt, ReportsARegionWithAHole) {
+  const std::vector<BeltRegion> belt = beltRegions(6.0, 0.9, {3.0, 3.3}, widths(0.0, 0.4));
+  EXPECT_TRUE(belt[0].missing.empty());
+  EXPECT_EQ(belt[1].counts, (CountRange{0, 15}));
+  EXPECT_EQ(belt[1].missing, std::vector<int>{2});
+  EXPECT_GE(belt[1].probability, 0.9);
+}
+
+// The average upper limit with uncertainties is the sum of q(n | 0) times
+// each count's upper limit rounded to 0.01.
+TEST(UncertainSensitivities, AreTheWeightedRoundedUpperLimits) {
+  const Uncertainties u = widths(0.2, 0.2);
+  SensitivityRequest request{{3.0}, {0.9}, Conventions{}, u};
+  const double value = computeSensitivities(request).values[0][0];
+  const AveragedLikelihood likelihood(3.0, u);
+  const std::vector<double> weights = averagedWeights(likelihood);
+  double expected = 0.0;
+  for (std::size_t n = 0; n < weights.size(); ++n) {
+    const double limit = uncertainStretches(likelihood, 0.9, static_cast<int>(n)).back().to;
+    expected += weights[n] * (std::nearbyint(limit * 100.0) / 100.0);
+  }
+  EXPECT_NEAR(value, expected, 1e-12);
+}
+
+// Values a library caller could pass that have no model.
+TEST(Uncertainties, RefusesWhatHasNoModel) {
+  for (const Uncertainties& u :
+       {Uncertainties{0.0, 0.1, 0.0, UncertaintyShape::Gauss, Ordering::Hill},
+        Uncertainties{-1.0, 0.1, 0.0, UncertaintyShape::Gauss, Ordering::Hill},
+        Uncertainties{1.0, -0.1, 0.0, UncertaintyShape::Gauss, Ordering::Hill},
+        Uncertainties{1.0, 0.0, 1.5, UncertaintyShape::Gauss, Ordering::Hill},
+        Uncertainties{1.0, std::nan(""), 0.0, UncertaintyShape::Gauss, Ordering::Hill},
+        Uncertainties{1.0, 0.0, 0.0, UncertaintyShape::LogNormal, Ordering::Hill}}) {
+    EXPECT_THROW(checkUncertainties(u), std::invalid_argument);
+  }
+  EXPECT_THROW(AveragedLikelihood(-1.0, widths(0.1, 0.1)), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace fctable
