@@ -16,8 +16,6 @@
 
 namespace {
 
-using recio::OutputItem;
-
 // /dev/null, open for the whole run.
 int devNull() {
   static const int fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -40,11 +38,11 @@ void BM_TurnRecords(benchmark::State& state) {
     writer.writeFormatted(sensitivity::kPromptFormat);
     writer.beforeConsoleRead();
     writer.inputRecordEnded();
-    writer.writeList({OutputItem::character("sensitivity is equal:")});
-    writer.writeList({OutputItem::character("with 68.27% "), OutputItem::real(s.sensitivity68)});
-    writer.writeList({OutputItem::character("with 90.00% "), OutputItem::real(s.sensitivity90)});
-    writer.writeList({OutputItem::character("with 95.00% "), OutputItem::real(s.sensitivity95)});
-    writer.writeList({OutputItem::character("with 99.00% "), OutputItem::real(s.sensitivity99)});
+    writer.writeListText("sensitivity is equal:");
+    writer.writeListTextAndReal("with 68.27% ", s.sensitivity68);
+    writer.writeListTextAndReal("with 90.00% ", s.sensitivity90);
+    writer.writeListTextAndReal("with 95.00% ", s.sensitivity95);
+    writer.writeListTextAndReal("with 99.00% ", s.sensitivity99);
     benchmark::ClobberMemory();
     next = (next + 1) % results.size();
   }

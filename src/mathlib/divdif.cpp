@@ -91,7 +91,7 @@ struct Points {
 // Needs n >= 2 and m >= 1.
 Points selectPoints(const float* a, int n, float x, int m) {
   Points p;
-  p.order = std::min({m, kMaxOrder, n - 1});
+  p.order = std::min(std::min(m, kMaxOrder), n - 1);
   const int ix = locate(a, n, x);  // 1-based, as are the candidates below
   int wanted = p.order % 2 == 1 ? p.order + 1 : p.order + 2;
   int count = 0;
@@ -157,20 +157,42 @@ DivdifResult interpolateChecked(const Points& p, const float* f, float x) {
   return {s, DivdifFault::none};
 }
 
+// Whether the points hold the extra one, which only an even order takes.
+template <int kOrder>
+bool hasExtraPoint(const Points& p) {
+  return kOrder > 0 && kOrder % 2 == 1 ? false : p.extra;
+}
+
 // The divisors of the divided differences, in the order they are used.
 // False when one is zero: a division by zero is not defined in C++, so the
 // unchecked arithmetic is not done at all then.
 template <int kOrder>
 bool computeDivisors(const Points& p, double* divisors) {
   const int order = kOrder > 0 ? kOrder : p.order;
+  const bool extra = hasExtraPoint<kOrder>(p);
   bool usable = true;
   int k = 0;
+  auto put = [&](double divisor) {
+    divisors[k++] = divisor;
+    usable = usable && divisor != 0.0;
+  };
   for (int level = 1; level <= order; ++level) {
-    if (p.extra) divisors[k++] = double(p.t[order + 1]) - double(p.t[order - level]);
-    for (int i = order; i >= level; --i) divisors[k++] = double(p.t[i]) - double(p.t[i - level]);
+    if (extra) put(double(p.t[order + 1]) - double(p.t[order - level]));
+    for (int i = order; i >= level; --i) put(double(p.t[i]) - double(p.t[i - level]));
   }
-  for (int i = 0; i < k; ++i) usable = usable && divisors[i] != 0.0;
   return usable;
+}
+
+// kLanes values side by side, as floats and widened to doubles. Every
+// operation on them is the scalar operation in each lane, rounded the same.
+typedef float FloatLanes __attribute__((vector_size(kLanes * sizeof(float))));
+typedef double DoubleLanes __attribute__((vector_size(kLanes * sizeof(double))));
+static_assert(kLanes == 4, "the lanes are written out as four");
+
+// to = v rounded to float in every lane, as it is stored, and widened again
+// (exactly). Lanes go by reference: passing them by value has no fixed ABI.
+inline void store(DoubleLanes& to, const DoubleLanes& v) {
+  to = __builtin_convertvector(__builtin_convertvector(v, FloatLanes), DoubleLanes);
 }
 
 // kLanes tables through the same points, side by side, with the same
@@ -184,16 +206,20 @@ bool computeDivisors(const Points& p, double* divisors) {
 // is the checked one. kOrder is the order when it is known at compile time
 // (the calculator's 1 and 2), 0 otherwise.
 template <int kOrder>
-bool interpolateLanes(const Points& p, const float* const (&column)[kLanes], float x, float (&s)[kLanes]) {
+bool interpolateLanes(const Points& p, const float* const (&column)[kLanes], float x, FloatLanes& s) {
   double divisors[kMaxDivisors];
   if (!computeDivisors<kOrder>(p, divisors)) return false;
   const int order = kOrder > 0 ? kOrder : p.order;
-  const bool extra = p.extra;
-  float d[kMaxPoints][kLanes] = {};
+  const bool extra = hasExtraPoint<kOrder>(p);
+  // The stored differences, floats held widened.
+  constexpr std::size_t kRows = kOrder > 0 ? kOrder + 2 : kMaxPoints;
+  DoubleLanes d[kRows];
+  if constexpr (kOrder == 0) {
+    for (DoubleLanes& row : d) row = DoubleLanes{};
+  }
   auto gather = [&](int k) {
     const int row = p.row[k];
-#pragma GCC unroll 4
-    for (int c = 0; c < kLanes; ++c) d[k][c] = column[c][row];
+    d[k] = DoubleLanes{column[0][row], column[1][row], column[2][row], column[3][row]};
   };
   for (int k = 0; k <= order; ++k) gather(k);
   if (extra) gather(order + 1);
@@ -201,25 +227,20 @@ bool interpolateLanes(const Points& p, const float* const (&column)[kLanes], flo
   for (int level = 1; level <= order; ++level) {
     if (extra) {
       const double q = *divisor++;
-      for (int c = 0; c < kLanes; ++c) {
-        d[order + 1][c] = static_cast<float>((double(d[order + 1][c]) - double(d[order - 1][c])) / q);
-      }
+      store(d[order + 1], (d[order + 1] - d[order - 1]) / DoubleLanes{q, q, q, q});
     }
     for (int i = order; i >= level; --i) {
       const double q = *divisor++;
-      for (int c = 0; c < kLanes; ++c) {
-        d[i][c] = static_cast<float>((double(d[i][c]) - double(d[i - 1][c])) / q);
-      }
+      store(d[i], (d[i] - d[i - 1]) / DoubleLanes{q, q, q, q});
     }
   }
-  for (int c = 0; c < kLanes; ++c) s[c] = d[order][c];
-  if (extra) {
-    for (int c = 0; c < kLanes; ++c) s[c] = static_cast<float>(0.5 * (double(s[c]) + double(d[order + 1][c])));
-  }
+  DoubleLanes sum = d[order];
+  if (extra) store(sum, DoubleLanes{0.5, 0.5, 0.5, 0.5} * (sum + d[order + 1]));
   for (int j = order - 1; j >= 0; --j) {
     const double h = double(x) - double(p.t[j]);
-    for (int c = 0; c < kLanes; ++c) s[c] = static_cast<float>(double(d[j][c]) + h * double(s[c]));
+    store(sum, d[j] + DoubleLanes{h, h, h, h} * sum);
   }
+  s = __builtin_convertvector(sum, FloatLanes);
   return true;
 }
 
@@ -231,7 +252,7 @@ void interpolateGroup(const Points& p, const float* const* f, int columns, float
   const float* column[kLanes];
 #pragma GCC unroll 4
   for (int c = 0; c < kLanes; ++c) column[c] = f[c < columns ? c : columns - 1];
-  float s[kLanes];
+  FloatLanes s;
   bool computed;
   switch (p.order) {
     case 1: computed = interpolateLanes<1>(p, column, x, s); break;
@@ -240,12 +261,14 @@ void interpolateGroup(const Points& p, const float* const* f, int columns, float
   }
   if (computed) {
     // s - s is 0 for a finite s and NaN otherwise.
-    float differences = 0.0f;
+    const FloatLanes differences = s - s;
+    if ((differences[0] + differences[1]) + (differences[2] + differences[3]) == 0.0f) {
+      if (columns == kLanes) {
 #pragma GCC unroll 4
-    for (int c = 0; c < kLanes; ++c) differences += s[c] - s[c];
-    if (differences == 0.0f) {
-#pragma GCC unroll 4
-      for (int c = 0; c < columns; ++c) results[c] = {s[c], DivdifFault::none};
+        for (int c = 0; c < kLanes; ++c) results[c] = {s[c], DivdifFault::none};
+      } else {
+        for (int c = 0; c < columns; ++c) results[c] = {s[c], DivdifFault::none};
+      }
       return;
     }
   }

@@ -22,6 +22,13 @@ static_assert(1 + kListRecordWidth + kListSlack <= kConsoleBufferSize,
               "a list-directed record and the copies of its last number fit in the buffer");
 static_assert(kRealFieldTextCapacity >= kFieldCopy && 2 + kRealFieldWidth + kFieldCopy <= kListSlack,
               "the fill and the copy of a number stay within the slack");
+// writeListTextAndReal's blanks in front of a field: as many as the columns
+// in front of the shortest field, or more; its copies stay in the buffer.
+constexpr int kFieldLead = 8;
+static_assert(1 + kLabelBeforeRealMaxWidth + kRealFieldWidth - kMinRealFieldLength + kFieldCopy <=
+                  kConsoleBufferSize &&
+              kRealFieldWidth - kMinRealFieldLength <= kFieldLead && kFieldLead <= kRealFieldWidth,
+              "a text and the copies of its number fit in the buffer");
 
 // Copies n bytes with moves of fixed sizes, which stay inline: the items of
 // a turn's records are a few characters long, shorter than a call of
@@ -29,7 +36,11 @@ static_assert(kRealFieldTextCapacity >= kFieldCopy && 2 + kRealFieldWidth + kFie
 // one before; below, two overlapping halves.
 [[gnu::always_inline]] inline void copyShort(char* to, const char* from, std::size_t n) {
   if (n >= 8) {
-    for (std::size_t i = 0; i + 8 < n; i += 8) std::memcpy(to + i, from + i, 8);
+    if (n > 16) {
+      for (std::size_t i = 0; i + 8 < n; i += 8) std::memcpy(to + i, from + i, 8);
+    } else {
+      std::memcpy(to, from, 8);
+    }
     std::memcpy(to + n - 8, from + n - 8, 8);
   } else if (n >= 4) {
     std::memcpy(to, from, 4);
@@ -62,11 +73,12 @@ bool sharedOrMissing(platform::StreamKind kind) {
 
 // Control bytes written in front of a record, by its first character.
 [[gnu::always_inline]] inline std::string_view controlBytes(char carriageControl, bool lineOpen) {
+  using namespace std::string_view_literals;
   switch (carriageControl) {
-    case '0': return lineOpen ? "\r\n\r\n" : "\r\n";
-    case '1': return "\r\n\f\r \r";
-    case '+': return "\r";
-    default: return lineOpen ? "\r\n" : "";
+    case '0': return lineOpen ? "\r\n\r\n"sv : "\r\n"sv;
+    case '1': return "\r\n\f\r \r"sv;
+    case '+': return "\r"sv;
+    default: return lineOpen ? "\r\n"sv : ""sv;
   }
 }
 
@@ -102,10 +114,14 @@ void ConsoleWriter::writeControl(std::string_view bytes) {
 void ConsoleWriter::emitRecord(ConsoleUnit& unit, const char* record, int length) { emit(unit, record, length); }
 
 void ConsoleWriter::emit(ConsoleUnit& unit, const char* record, int length) {
+  emitControlled(unit, length > 0 ? record[0] : ' ', record, length);
+}
+
+void ConsoleWriter::emitControlled(ConsoleUnit& unit, char carriageControl, const char* record, int length) {
   const char* characters = record;
   int count = length;
   if (!unit.continueLine && length > 0) {
-    writeControl(controlBytes(record[0], unit.lineOpen));
+    writeControl(controlBytes(carriageControl, unit.lineOpen));
     ++characters;
     --count;
   }
@@ -119,7 +135,7 @@ void ConsoleWriter::emit(ConsoleUnit& unit, const char* record, int length) {
 void ConsoleWriter::appendToRecord(std::string_view text) {
   ConsoleUnit& unit = output_;
   if (text.size() <= static_cast<std::size_t>(kConsoleBufferSize - unit.recordLength)) {
-    if (!text.empty()) std::memcpy(unit.recordBuffer + unit.recordLength, text.data(), text.size());
+    copyShort(unit.recordBuffer + unit.recordLength, text.data(), text.size());
     unit.recordLength += static_cast<int>(text.size());
     return;
   }
@@ -215,6 +231,38 @@ void ConsoleWriter::writeList(std::span<const OutputItem> items) {
     if (state.pendingBlanks > 0) appendListBlank();
     endListRecord(state);
   }
+}
+
+void ConsoleWriter::writeListText(std::string_view text) {
+  if (text.size() >= static_cast<std::size_t>(kListRecordWidth)) {
+    writeList({OutputItem::character(text)});
+    return;
+  }
+  // The record's blank, then the text.
+  char* const record = output_.recordBuffer;
+  record[0] = ' ';
+  copyShort(record + 1, text.data(), text.size());
+  output_.recordLength = 0;
+  emitControlled(output_, ' ', record, 1 + static_cast<int>(text.size()));
+}
+
+void ConsoleWriter::writeListTextAndReal(std::string_view text, Real value) {
+  if (text.size() > static_cast<std::size_t>(kLabelBeforeRealMaxWidth)) {
+    writeList({OutputItem::character(text), OutputItem::real(value)});
+    return;
+  }
+  // The record's blank, the text, then the field right-justified in its
+  // columns: eight blanks cover the columns in front of a field of 8 or more
+  // characters, and the copy's bytes beyond the field lie past the record's end.
+  const RealFieldText field = realFieldText(value);
+  char* const record = output_.recordBuffer;
+  record[0] = ' ';
+  copyShort(record + 1, text.data(), text.size());
+  char* const columns = record + 1 + text.size();
+  std::memset(columns, ' ', kFieldLead);
+  std::memcpy(columns + kRealFieldWidth - field.length, field.chars, kFieldCopy);
+  output_.recordLength = 0;
+  emitControlled(output_, ' ', record, 1 + static_cast<int>(text.size()) + kRealFieldWidth);
 }
 
 void ConsoleWriter::writeFormatted(std::span<const FormatElement> format) {

@@ -9,10 +9,14 @@
 
 #include "console_unit.h"
 #include "floating_point.h"
+#include "real_field.h"
 
 namespace recio {
 
 inline constexpr int kListRecordWidth = 79;
+// The longest text that a number of kRealFieldWidth columns still follows in
+// the same list-directed record.
+inline constexpr int kLabelBeforeRealMaxWidth = kListRecordWidth - kRealFieldWidth - 1;
 
 // One item of a list-directed output statement.
 struct OutputItem {
@@ -47,6 +51,13 @@ class ConsoleWriter {
   // One list-directed output statement.
   void writeList(std::initializer_list<OutputItem> items) { writeList(std::span(items.begin(), items.size())); }
   void writeList(std::span<const OutputItem> items);
+  // The list-directed statements of a turn's result records: one character
+  // item, and one character item followed by a number. Each writes what
+  // writeList writes for the same items; a text that fits the record (fewer
+  // than kListRecordWidth characters, with a number at most
+  // kLabelBeforeRealMaxWidth) is placed straight into it.
+  void writeListText(std::string_view text);
+  void writeListTextAndReal(std::string_view text, Real value);
   // One formatted output statement without items.
   void writeFormatted(std::span<const FormatElement> format);
 
@@ -72,6 +83,9 @@ class ConsoleWriter {
   [[gnu::always_inline]] inline void endListRecord(ListState& state);
   // emitRecord, inlined into the statements.
   [[gnu::always_inline]] inline void emit(ConsoleUnit& unit, const char* record, int length);
+  // emit with the record's first character given, where it is known.
+  [[gnu::always_inline]] inline void emitControlled(ConsoleUnit& unit, char carriageControl, const char* record,
+                                                    int length);
   // Appends to a list-directed record, which never fills the buffer.
   [[gnu::always_inline]] inline void appendListText(std::string_view text);
   [[gnu::always_inline]] inline void appendListBlank();

@@ -56,6 +56,24 @@ void ListReader::appendToValue(int byte) {
   valueText_[valueLength_++] = static_cast<char>(byte);
 }
 
+// The bytes that follow in the source's block up to the first special one,
+// appended at once: what taking them one by one would do, while the value
+// has room for them. The end of the block, a special byte and a full value
+// are each left to the byte-by-byte scan.
+void ListReader::appendBufferedRun() {
+  const std::string_view buffered = source_->bufferedBytes();
+  const auto room = static_cast<std::size_t>(kValueTextCapacity - valueLength_);
+  const std::size_t limit = buffered.size() < room ? buffered.size() : room;
+  char* const to = valueText_ + valueLength_;
+  std::size_t n = 0;
+  while (n < limit && !kSpecialBytes[static_cast<unsigned char>(buffered[n])]) {
+    to[n] = buffered[n];
+    ++n;
+  }
+  valueLength_ += static_cast<int>(n);
+  source_->skipBufferedBytes(static_cast<int>(n));
+}
+
 // The repeat count in valueText: decimal, optionally signed, or based
 // ("base#digits", "#digits" for base 16). A negative count, taken as
 // unsigned, is a huge one.
@@ -124,6 +142,7 @@ void ListReader::scanValue() {
     int c = source_->nextByte();
     if (!kSpecialBytes[static_cast<std::size_t>(c)] && valueForm_ != ValueForm::Quoted) {
       appendToValue(c);
+      appendBufferedRun();
       continue;
     }
     if (c == kCR || c == kLF) {

@@ -28,6 +28,8 @@ class ListReader {
 
   void scanValue();
   void appendToValue(int byte);
+  // Inlined into scanValue, which takes every value's characters.
+  [[gnu::always_inline]] inline void appendBufferedRun();
   std::uint32_t repeatCount() const;
   void useValue(Real& item) const;
   [[noreturn]] void fail(ErrorCondition condition) const;

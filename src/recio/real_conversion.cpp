@@ -1,5 +1,6 @@
 #include "real_conversion.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -104,9 +105,82 @@ double toNearestDouble(const NumberPrefix& p) {
   return converter.StringToDouble(text, n, &processed);
 }
 
+// 10^0 .. 10^kShortDecimalDigits.
+constexpr auto kIntegerPowersOfTen = [] {
+  std::array<std::uint64_t, kShortDecimalDigits + 1> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// The digits from p on as one number (wrapping past 19 of them); p is left
+// at the first byte that is not a digit.
+std::uint64_t takeDigits(const char*& p, const char* end) {
+  std::uint64_t number = 0;
+  for (; p != end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit > 9) break;
+    number = 10 * number + digit;
+  }
+  return number;
+}
+
+constexpr long kPlainExponentDigits = 4;
+
+// The common typed value, taken in one pass: an optional sign, at most
+// kShortDecimalDigits digits with at most one point among them, an optional
+// short exponent, and nothing else, whose power of ten the short decimal
+// conversion takes. The general path takes the same significand and scale
+// to the same operation, and such a value is never out of range; nothing
+// for any other text.
+std::optional<double> plainShortDecimal(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  bool negative = false;
+  if (p != end && isSign(*p)) negative = *p++ == '-';
+  const char* const digits = p;
+  std::uint64_t significand = takeDigits(p, end);
+  long count = p - digits;
+  long scale = 0;
+  if (p != end && *p == '.') {
+    const char* const fraction = ++p;
+    const std::uint64_t fractionDigits = takeDigits(p, end);
+    scale = fraction - p;
+    count -= scale;
+    if (count > kShortDecimalDigits) return std::nullopt;
+    significand = significand * kIntegerPowersOfTen[static_cast<std::size_t>(-scale)] + fractionDigits;
+  }
+  if (p != end && (isExponentLetter(*p) || isSign(*p))) {
+    // An exponent of at most kPlainExponentDigits digits, after a letter, a
+    // sign or both.
+    if (isExponentLetter(*p)) ++p;
+    bool exponentNegative = false;
+    if (p != end && isSign(*p)) exponentNegative = *p++ == '-';
+    const char* const exponentDigits = p;
+    const auto exponent = static_cast<long>(takeDigits(p, end));
+    if (p == exponentDigits || p - exponentDigits > kPlainExponentDigits) return std::nullopt;
+    scale += exponentNegative ? -exponent : exponent;
+  }
+  if (p != end || count == 0 || count > kShortDecimalDigits) return std::nullopt;
+  const std::optional<double> value = shortDecimalToDouble(significand, scale);
+  if (!value) return std::nullopt;
+  return negative ? -*value : *value;
+}
+
 }  // namespace
 
 RealConversion convertRealText(std::string_view text) {
+  // Such a value is never out of range: below 10^37 in magnitude.
+  if (const std::optional<double> value = plainShortDecimal(text)) {
+    return {true, ErrorCondition::InvalidRealText, static_cast<Real>(*value)};
+  }
+  return convertRealTextInFull(text);
+}
+
+RealConversion convertRealTextInFull(std::string_view text) {
   NumberPrefix prefix = scanPrefix(text);
   if (prefix.length == 0) return {false, ErrorCondition::InvalidRealText, 0.0f};
   double value = toNearestDouble(prefix);

@@ -24,4 +24,9 @@ struct RealConversion {
 // double, then to the nearest Real. The text must be that number alone.
 RealConversion convertRealText(std::string_view text);
 
+// The same conversion without the one-pass reading of the common plain
+// decimal: every text through the general scan. Gives what convertRealText
+// gives, for every text.
+RealConversion convertRealTextInFull(std::string_view text);
+
 }  // namespace recio

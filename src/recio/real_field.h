@@ -36,8 +36,10 @@ struct RealFieldText {
   int length = 0;
 };
 
-// The characters of the number alone: 8 to 15 for a finite value, 13 for a
-// non-finite marker. Never fails.
+inline constexpr int kMinRealFieldLength = 8;
+
+// The characters of the number alone: kMinRealFieldLength to 15 for a finite
+// value, 13 for a non-finite marker. Never fails.
 RealFieldText formatRealField(Real value);
 
 }  // namespace recio

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -33,6 +34,57 @@ inline constexpr int kRealExponentBias = 127;
 inline constexpr std::uint32_t kRealExponentMask = (1u << kRealExponentBits) - 1;
 
 inline constexpr std::uint64_t kAsciiZeros = 0x3030303030303030u;
+
+// exactScaledDecimal of a normal Real from 1 up to kLastScaledBiased, by its
+// biased exponent alone: its significand has 24 bits, so the estimate is
+// fixed, and the product with 5^scale and the shift by e + scale come to
+// one 64-bit product by a multiplier (5^scale, times 2^(e + scale) when that
+// shift is to the left) and one shift to the right.
+struct Scaling {
+  std::uint64_t multiplier = 0;
+  int shift = 0;
+  int estimate = 0;
+};
+
+inline constexpr int kFirstScaledBiased = kRealExponentBias;
+inline constexpr int kLastScaledBiased = kRealExponentBias + 59;
+inline constexpr int kRealSignificandBits = kRealFractionBits + 1;
+
+constexpr int binaryExponentOf(int biased) { return biased - kRealExponentBias - kRealFractionBits; }
+constexpr int estimateOf(int biased) {
+  return exact_decimal::floorLog10Pow2(kRealSignificandBits + binaryExponentOf(biased) - 1) + 1;
+}
+constexpr int scaleOf(int biased) { return exact_decimal::kScaledDigits - estimateOf(biased); }
+
+// Every tabled exponent takes exactScaledDecimal's 64-bit product (5^scale
+// with scale from 0 to kNarrowFactor), and every multiplier times a 24-bit
+// significand stays below 2^64.
+constexpr bool scalingsFit() {
+  constexpr std::uint64_t kLimit = ~std::uint64_t{0} / ((std::uint64_t{1} << kRealSignificandBits) - 1);
+  for (int biased = kFirstScaledBiased; biased <= kLastScaledBiased; ++biased) {
+    const int scale = scaleOf(biased);
+    if (scale < 0 || scale > exact_decimal::kNarrowFactor) return false;
+    const auto power = static_cast<std::uint64_t>(exact_decimal::powerOfFive(scale));
+    const int shift = binaryExponentOf(biased) + scale;
+    if (power > (shift >= 0 ? kLimit >> shift : kLimit)) return false;
+  }
+  return true;
+}
+static_assert(scalingsFit(), "each tabled Real's scaled value is one 64-bit product");
+
+inline constexpr auto kScalings = [] {
+  std::array<Scaling, kLastScaledBiased - kFirstScaledBiased + 1> scalings{};
+  for (int biased = kFirstScaledBiased; biased <= kLastScaledBiased; ++biased) {
+    const int scale = scaleOf(biased);
+    const auto power = static_cast<std::uint64_t>(exact_decimal::powerOfFive(scale));
+    const int shift = binaryExponentOf(biased) + scale;
+    Scaling& s = scalings[static_cast<std::size_t>(biased - kFirstScaledBiased)];
+    s.estimate = estimateOf(biased);
+    s.multiplier = shift >= 0 ? power << shift : power;
+    s.shift = shift >= 0 ? 0 : -shift;
+  }
+  return scalings;
+}();
 
 // The eight decimal digits of n < 10^8 as characters, the first in the
 // lowest byte: n is split into halves of four digits, each half into pairs,
@@ -84,7 +136,13 @@ SeventeenDigits libraryDigits(double value);
   int exponent = 0;        // E of the 17 digits, which chooses the form
   bool roundUp = false;
   if (!zero) {
-    std::optional<ScaledDecimal> exact = exactScaledDecimal(significand, binaryExponent);
+    std::optional<ScaledDecimal> exact;
+    if (biased >= kFirstScaledBiased && biased <= kLastScaledBiased) {
+      const Scaling& scaling = kScalings[static_cast<std::size_t>(biased - kFirstScaledBiased)];
+      exact = ScaledDecimal{(significand * scaling.multiplier) >> scaling.shift, scaling.estimate};
+    } else {
+      exact = exactScaledDecimal(significand, binaryExponent);
+    }
     if (!exact) {
       // Never for a float; the 17 digits as an 18-digit scaled value.
       const SeventeenDigits library = libraryDigits(static_cast<double>(value));

@@ -34,6 +34,13 @@ class RecordSource {
     if (position_ >= length_) readBlock();
     return static_cast<unsigned char>(block_[position_++]);
   }
+  // The bytes of the current block that nextByte has not yet returned; no
+  // block is read.
+  std::string_view bufferedBytes() const {
+    return {block_ + position_, static_cast<std::size_t>(length_ > position_ ? length_ - position_ : 0)};
+  }
+  // Moves past n of the buffered bytes, as n calls of nextByte would.
+  void skipBufferedBytes(int n) { position_ += n; }
   // Steps back over the CR or LF that nextByte just returned.
   void unreadByte() { --position_; }
   // Moves to the start of the next record.

@@ -39,12 +39,9 @@ void interpolateColumns(std::span<const recio::Real* const> columns, const recio
   for (std::size_t first = 0; first < count; first += kGroup) {
     const std::size_t group = std::min(kGroup, count - first);
     mathlib::divdifColumns(columns.subspan(first, group), abscissae, rows, x, order, std::span(results, group));
+    // In column order: the first fault ends the run.
 #pragma GCC unroll 4
-    for (std::size_t c = 0; c < group; ++c) {
-      if (results[c].fault != mathlib::DivdifFault::none) valueOrEnd(results[c]);
-    }
-#pragma GCC unroll 4
-    for (std::size_t c = 0; c < group; ++c) values[first + c] = results[c].value;
+    for (std::size_t c = 0; c < group; ++c) values[first + c] = valueOrEnd(results[c]);
   }
 }
 

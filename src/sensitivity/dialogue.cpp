@@ -4,8 +4,6 @@
 
 namespace sensitivity {
 
-using recio::OutputItem;
-
 Sensitivities interpolateSensitivities(const SensitivityTable& table, Real background) {
   int order = background > kOrderThreshold ? kLinearOrder : kQuadraticOrder;
   Real sqrtArgument = recio::realSqrt(background);
@@ -25,11 +23,11 @@ void runDialogue(const SensitivityTable& table, DialogueState& state, recio::Rec
     state.reader.readReal(state.enteredBackground);
     state.reader.endRead();
     Sensitivities s = interpolateSensitivities(table, state.enteredBackground);
-    console.writeList({OutputItem::character("sensitivity is equal:")});
-    console.writeList({OutputItem::character("with 68.27% "), OutputItem::real(s.sensitivity68)});
-    console.writeList({OutputItem::character("with 90.00% "), OutputItem::real(s.sensitivity90)});
-    console.writeList({OutputItem::character("with 95.00% "), OutputItem::real(s.sensitivity95)});
-    console.writeList({OutputItem::character("with 99.00% "), OutputItem::real(s.sensitivity99)});
+    console.writeListText("sensitivity is equal:");
+    console.writeListTextAndReal("with 68.27% ", s.sensitivity68);
+    console.writeListTextAndReal("with 90.00% ", s.sensitivity90);
+    console.writeListTextAndReal("with 95.00% ", s.sensitivity95);
+    console.writeListTextAndReal("with 99.00% ", s.sensitivity99);
   }
 }
 

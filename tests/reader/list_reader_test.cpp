@@ -317,6 +317,66 @@ TEST(TableRows, ValuesAcrossTableBlocks) {
   }
 }
 
+// A value's characters are taken from the block in runs, up to a special
+// byte, the end of the block or a full value. Read in blocks of one byte
+// there is no run and every byte is taken alone: each input must give the
+// same values, or end the run with the same report, in blocks of every size.
+TEST(TableRows, ValuesReadInRunsAgreeWithValuesReadByteByByte) {
+  const std::string longValue = std::string(258, '0') + "1";
+  const std::string tooLong = std::string(259, '0') + "1";
+  const std::string inputs[] = {
+      "1 2 3 4 5\n",
+      "1.25,-2.5e3,  +.5 ,7/\n",
+      "12345678901234567890 0.000001 1e-45 3.4e38 16\n",
+      "3*2.5 2*\n",
+      "2#101*1 -1*4\n",
+      "'ab' 1 2 3 4\n",
+      "(1) 2 3 4 5\n",
+      "1\r2 3\n4 5 6 7 8\n",
+      "1 2\n\n3 4 5\n",
+      longValue + " 2 3 4 5\n",
+      tooLong + " 2 3 4 5\n",
+      "1 2 3 4 5x\n",
+      "1 2 3 4 1e99\n",
+      "1*2*3 4 5\n",
+      "1 2 3",
+      "1 2 3 4 5",
+      "abc 1 2 3 4\n",
+      std::string("1 2 \x1a 4 5\n"),
+  };
+  auto readInBlocksOf = [](int readSize, const std::string& input) {
+    InputFixture fixture(Medium::File, input);
+    static char block[recio::kFileReadSize];
+    recio::RecordSource source(fixture.fd(), "fc_tab12.dat", nullptr, block, readSize);
+    Reading reading;
+    reading.values.assign(10, kUntouched);
+    recio::ListReader reader;
+    reading.outcome = testsupport::runCapturingEnd([&] {
+      for (std::size_t s = 0; s < 2; ++s) {
+        reader.beginRead(source);
+        for (std::size_t i = 0; i < 5; ++i) reader.readReal(reading.values[s * 5 + i]);
+        reader.endRead();
+      }
+    });
+    return reading;
+  };
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE("«" + input + "»");
+    const Reading byteByByte = readInBlocksOf(1, input);
+    for (int readSize : {2, 3, 7, 100, recio::kFileReadSize}) {
+      SCOPED_TRACE("blocks of " + std::to_string(readSize));
+      const Reading inRuns = readInBlocksOf(readSize, input);
+      EXPECT_EQ(inRuns.outcome.ended, byteByByte.outcome.ended);
+      EXPECT_EQ(inRuns.outcome.stderrBytes, byteByByte.outcome.stderrBytes);
+      ASSERT_EQ(inRuns.values.size(), byteByByte.values.size());
+      for (std::size_t i = 0; i < inRuns.values.size(); ++i) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(inRuns.values[i]), std::bit_cast<std::uint32_t>(byteByByte.values[i]))
+            << "item " << i;
+      }
+    }
+  }
+}
+
 TEST(TableRows, FailuresNameTheTableFile) {
   const struct {
     const char* name;

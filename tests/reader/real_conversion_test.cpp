@@ -203,4 +203,53 @@ TEST(RealConversion, RandomDecimalsAgreeWithTheLibrary) {
   }
 }
 
+// The one-pass reading of a plain decimal gives what the general scan gives,
+// value bits and condition alike: texts at its limits (signs, points,
+// digits on either side of 15, exponents, zeros, anything it does not
+// take), then random texts of the characters a number is made of.
+TEST(RealConversion, PlainDecimalsReadInOnePassAgreeWithTheGeneralScan) {
+  auto expectSame = [](const std::string& text) {
+    const RealConversion fast = recio::convertRealText(text);
+    const RealConversion full = recio::convertRealTextInFull(text);
+    ASSERT_EQ(fast.ok, full.ok) << "«" << text << "»";
+    if (full.ok) {
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(fast.value), std::bit_cast<std::uint32_t>(full.value))
+          << "«" << text << "» gives " << fast.value << ", the general scan " << full.value;
+    } else {
+      ASSERT_EQ(fast.error, full.error) << "«" << text << "»";
+    }
+  };
+  const char* const texts[] = {
+      "", "+", "-", ".", "+.", "-.", "..", "0", "-0", "+0", "-0.0", "-.0", "0.", "1.", ".5", "+.5",
+      "-.5", "2.2", "-2.2", "16", "16.0", "16.00001", "15.99999", "0.1", "0.3", "99.999",
+      "123456789012345", "-123456789012345", "1234567890123456", "12345678.9012345",
+      "1234567.89012345", "0.00000000000001", "0.000000000000001", "00000000000000000001",
+      "000000000000001.5", "999999999999999.", ".999999999999999", ".9999999999999999",
+      "9999999999999999", "18446744073709551616", "184467440737095516160000",
+      "0.0000000000000000000000", "0.00000000000000000000001", "1.2.3", "1..2", "1.-2", "1-",
+      "+-1", "--1", "1e5", "1E5", "1d5", "1D5", "1+5", "1-5", "12a", "a12", "1 ", " 1", "1,",
+      "1.25E+01", "5.4321E+01", "1.0d-3", "-2.5e0", "1e", "1e+", "1+", "1-2", "1e-22", "1e22",
+      "1e23", "1e-23", "123456789012345e22", "1e00005", "1e-00022", "1e+0022", "1e12345", "1ee5",
+      "1e5.", "1e+-5", ".e5", "e5", "+e5", "16777217", "16777216.5", "3.4028235e38",
+      "340282356779733661637539395458142568448",
+  };
+  for (const char* text : texts) {
+    expectSame(text);
+    if (HasFatalFailure()) return;
+  }
+  const std::string alphabet = "0123456789000000000.+-eEdD";
+  std::mt19937_64 random(2026);
+  for (int i = 0; i < 300'000; ++i) {
+    std::string text;
+    const auto length = random() % 22;
+    for (std::uint64_t k = 0; k < length; ++k) {
+      // Mostly digits, with a point, a sign or an exponent letter now and then.
+      const std::size_t pick = random() % 64 < 56 ? random() % 10 : random() % alphabet.size();
+      text += alphabet[pick];
+    }
+    expectSame(text);
+    if (HasFatalFailure()) return;
+  }
+}
+
 }  // namespace

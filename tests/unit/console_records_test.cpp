@@ -3,6 +3,8 @@
 // formatted prompt.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -223,6 +225,56 @@ TEST_F(ConsoleRecordsTest, WriteListMovesANumberThatDoesNotFitToANewRecord) {
     ASSERT_NE(start, std::string::npos) << rest;
     EXPECT_EQ(rest.substr(start), c.number);
     EXPECT_LE(rest.size(), 15u);
+  }
+}
+
+// The statements of the result records, built straight into the record
+// when the text fits: every write and the unit's state afterwards are
+// writeList's for the same items, for texts around both widths that decide
+// the record's layout, numbers of every field width and form, and every
+// state of the line.
+TEST_F(ConsoleRecordsTest, TextStatementsWriteWhatWriteListWrites) {
+  const std::string storage = pattern(100);
+  const std::string_view p = storage;
+  const float values[] = {1.0f,          -1.0f,        1.29f,          12.5f,      -123.456f,
+                          1234567.0f,    -1234567.0f,  9999999.0f,     9999999.5f, 0.0f,
+                          -0.0f,         0.5f,         -1.2345678e-4f, 1.0e-45f,   FLT_MAX,
+                          -FLT_MAX,      INFINITY,     -INFINITY,      NAN,        -NAN};
+  WriteLog reference;
+  ConsoleWriter listWriter;
+  for (std::size_t length = 0; length <= p.size(); ++length) {
+    const std::string_view text = p.substr(0, length);
+    for (int state = 0; state < 4; ++state) {
+      const bool lineOpen = (state & 1) != 0;
+      const bool continueLine = (state & 2) != 0;
+      auto start = [&](ConsoleWriter& w, int fd) {
+        w.connect(fd, false);
+        w.outputUnit().lineOpen = lineOpen;
+        w.outputUnit().continueLine = continueLine;
+      };
+      auto expectSameUnits = [&] {
+        EXPECT_EQ(writer.outputUnit().lineOpen, listWriter.outputUnit().lineOpen);
+        EXPECT_EQ(writer.outputUnit().continueLine, listWriter.outputUnit().continueLine);
+        EXPECT_EQ(writer.outputUnit().recordLength, listWriter.outputUnit().recordLength);
+      };
+      SCOPED_TRACE(testing::Message() << "text of " << length << " lineOpen=" << lineOpen
+                                      << " continueLine=" << continueLine);
+      start(writer, log.fd());
+      start(listWriter, reference.fd());
+      writer.writeListText(text);
+      listWriter.writeList({OutputItem::character(text)});
+      ASSERT_EQ(log.takeWrites(), reference.takeWrites());
+      expectSameUnits();
+      for (float value : values) {
+        SCOPED_TRACE(testing::Message() << "value " << value);
+        start(writer, log.fd());
+        start(listWriter, reference.fd());
+        writer.writeListTextAndReal(text, value);
+        listWriter.writeList({OutputItem::character(text), OutputItem::real(value)});
+        ASSERT_EQ(log.takeWrites(), reference.takeWrites());
+        expectSameUnits();
+      }
+    }
   }
 }
 
