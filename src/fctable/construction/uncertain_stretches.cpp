@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "uncertainties.h"
 
@@ -24,6 +25,16 @@ constexpr int kInnerSamples = 64;
 
 // s beyond which a count's stretches are not looked for.
 constexpr double kLargestSignal = 1e7;
+
+// A probability below this is known only to the quadrature's absolute
+// tolerance, not to its relative one, so its log R is not to be trusted:
+// such a count ranks last (it holds too little to change any sum).
+constexpr double kRanked = 1e-14;
+
+// log R = log q - log q_best, or -inf for a count that ranks last.
+double rankKey(double q, double logBest) {
+  return q >= kRanked ? std::log(q) - logBest : -std::numeric_limits<double>::infinity();
+}
 
 // The model at one s, over the counts 0 .. count-1.
 struct Point {
@@ -122,8 +133,7 @@ Point Follower::at(double s, int count) {
   }
   point.key.resize(point.q.size());
   for (std::size_t m = 0; m < point.q.size(); ++m) {
-    point.key[m] = point.q[m] > 0.0 ? std::log(point.q[m]) - logBest_[m]
-                                    : -std::numeric_limits<double>::infinity();
+    point.key[m] = rankKey(point.q[m], logBest_[m]);
   }
   return point;
 }
@@ -343,7 +353,11 @@ std::vector<MuStretch> Follower::stretches() {
     s = next;
     previous = high;
   }
-  if (accepted_.empty()) throw std::logic_error("count never accepted");
+  if (accepted_.empty()) {
+    throw std::runtime_error("count " + std::to_string(n_) +
+                             " is never accepted: its probability stays below 1e-14, which "
+                             "ranks it last, or under the level's share");
+  }
   return accepted_;
 }
 
@@ -359,9 +373,7 @@ UncertainRegion uncertainRegion(const AveragedLikelihood& likelihood, double s, 
   std::vector<std::pair<double, int>> ranked;
   for (int m = 0; m < count; ++m) {
     const double value = q[static_cast<std::size_t>(m)];
-    ranked.emplace_back(value > 0.0 ? std::log(value) - likelihood.logBest(m)
-                                    : -std::numeric_limits<double>::infinity(),
-                        m);
+    ranked.emplace_back(rankKey(value, likelihood.logBest(m)), m);
   }
   // Decreasing R, the lower count first among equal ones.
   std::stable_sort(ranked.begin(), ranked.end(),
