@@ -109,6 +109,20 @@ TEST(UncertaintyOutput, NamesTheModelTheOrderingAndTheConventions) {
   EXPECT_FALSE(nlohmann::json::parse(plain.out).contains("model"));
 }
 
+// Far below a large uncertain background a count's probability is below
+// what the quadrature resolves; it ranks last, is never accepted, and the
+// run says so in one line with exit status 1 rather than print a limit
+// drawn from rounding.
+TEST(UncertaintyOutput, ACountNeverAcceptedIsReportedNotGuessed) {
+  const ProgramRun run =
+      runFcTable({"interval", "--n", "0", "--b", "1000", "--background-uncertainty", "10%"});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "fc-table: count 0 is never accepted: its probability stays below 1e-14, which ranks "
+            "it last, or under the level's share\n");
+}
+
 // A region with a hole is written with the counts it leaves out.
 TEST(UncertaintyOutput, BeltWritesTheHoles) {
   const ProgramRun csv = runFcTable({"belt", "--b", "6", "--cl", "90", "--mu", "3,3.3",
