@@ -27,22 +27,11 @@ Coverage::Coverage(double background, double muTo, std::vector<CountInterval> in
       intervals_(std::move(intervals)),
       efficiency_(efficiency) {}
 
-std::vector<double> Coverage::probabilities(double mu) const {
-  int count = 1;
-  for (const CountInterval& interval : intervals_) count = std::max(count, interval.n + 1);
-  std::vector<double> row(static_cast<std::size_t>(count));
-  for (int n = 0; n < count; ++n) {
-    row[static_cast<std::size_t>(n)] = poisson(n, efficiency_ * mu + background_);
-  }
-  return row;
-}
-
 double Coverage::covering(double setAt, double mu) const {
-  const std::vector<double> row = probabilities(mu);
   double total = 0.0;
   for (const CountInterval& interval : intervals_) {
     if (interval.lower <= setAt && setAt <= interval.upper)
-      total += row[static_cast<std::size_t>(interval.n)];
+      total += poisson(interval.n, efficiency_ * mu + background_);
   }
   return total;
 }

@@ -118,9 +118,10 @@ void integratePanel(const NuisanceDensity& density, double scale, int count, Pan
   panel.high = 0;
   for (std::size_t i = 0; i < rule.node.size(); ++i) {
     const double x = middle + half * rule.node[i];
-    const double kronrod = half * density.density(x) * rule.kronrod[i];
+    const double weight = half * density.density(x);
+    const double kronrod = weight * rule.kronrod[i];
     if (!(kronrod > 0.0)) continue;
-    const double gauss = half * density.density(x) * rule.gauss[i];
+    const double gauss = weight * rule.gauss[i];
     int low = 0;
     int high = 0;
     poissonRun(scale * density.value(x), count, kUnseen / kronrod, scratch.row.data(), &low,

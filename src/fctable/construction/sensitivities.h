@@ -212,9 +212,6 @@ class Coverage {
   // The sum of P(n | mu + b) over the counts whose interval holds setAt.
   double covering(double setAt, double mu) const;
 
-  // P(n | e mu + b) of every count of the intervals.
-  std::vector<double> probabilities(double mu) const;
-
   double background_;
   double muTo_;
   std::vector<CountInterval> intervals_;

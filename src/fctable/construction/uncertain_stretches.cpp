@@ -41,7 +41,7 @@ struct Point {
   double s;
   std::vector<double> q;
   std::vector<double> slope;
-  std::vector<double> key;  // log R: log q - log q_best; -inf where q = 0
+  std::vector<double> key;  // rankKey of each count
 };
 
 class Follower {
@@ -88,34 +88,30 @@ double sumOver(const std::vector<double>& values, const std::vector<char>& set) 
   return sum;
 }
 
-// Whether the counts of the set are one run (or none).
-bool isBand(const std::vector<char>& set) {
+// The lowest and highest count of the set and how many it holds.
+struct SetSpan {
   int low = -1;
   int high = -1;
   int size = 0;
+  // The counts are one run (or none).
+  bool isBand() const { return size == 0 || high - low + 1 == size; }
+};
+
+SetSpan spanOf(const std::vector<char>& set) {
+  SetSpan span;
   for (std::size_t m = 0; m < set.size(); ++m) {
     if (!set[m]) continue;
-    if (low < 0) low = static_cast<int>(m);
-    high = static_cast<int>(m);
-    ++size;
+    if (span.low < 0) span.low = static_cast<int>(m);
+    span.high = static_cast<int>(m);
+    ++span.size;
   }
-  return size == 0 || high - low + 1 == size;
+  return span;
 }
 
 // Whether the counts of the set are one run next to n (or none).
 bool isBandNextTo(const std::vector<char>& set, int n) {
-  int low = -1;
-  int high = -1;
-  int size = 0;
-  for (std::size_t m = 0; m < set.size(); ++m) {
-    if (!set[m]) continue;
-    const int count = static_cast<int>(m);
-    if (low < 0) low = count;
-    high = count;
-    ++size;
-  }
-  if (size == 0) return true;
-  return high - low + 1 == size && (high + 1 == n || low - 1 == n);
+  const SetSpan span = spanOf(set);
+  return span.size == 0 || (span.isBand() && (span.high + 1 == n || span.low - 1 == n));
 }
 
 template <class F>
@@ -156,6 +152,14 @@ KeyGap keyGap(const Point& point, int m, int n) {
   return {std::max(point.key[i], kFloor) - std::max(point.key[j], kFloor), keySlope(i) - keySlope(j)};
 }
 
+// Whether the gap closes at the low end and opens at the high one, so that
+// where it turns the order may be the other one, for a while.
+bool gapTurns(const KeyGap& atLow, const KeyGap& atHigh) {
+  const bool closing = atLow.gap > 0.0 ? atLow.slope < 0.0 : atLow.slope > 0.0;
+  const bool opening = atHigh.gap > 0.0 ? atHigh.slope > 0.0 : atHigh.slope < 0.0;
+  return closing && opening;
+}
+
 void Follower::swapsOf(const Point& low, const Point& high, int m, int count,
                        std::vector<std::pair<double, int>>& swaps) {
   const KeyGap atLow = keyGap(low, m, n_);
@@ -173,11 +177,8 @@ void Follower::swapsOf(const Point& low, const Point& high, int m, int count,
                        m);
     return;
   }
-  // The same order at both ends, but the gap closes at one and opens at the
-  // other: where it turns the order may be the other one, for a while.
-  const bool closing = atLow.gap > 0.0 ? atLow.slope < 0.0 : atLow.slope > 0.0;
-  const bool opening = atHigh.gap > 0.0 ? atHigh.slope > 0.0 : atHigh.slope < 0.0;
-  if (atLow.gap == 0.0 || atHigh.gap == 0.0 || !closing || !opening) return;
+  // The same order at both ends: two swaps only where the gap turns.
+  if (atLow.gap == 0.0 || atHigh.gap == 0.0 || !gapTurns(atLow, atHigh)) return;
   const auto [left, right] =
       solve([&](double s) { return keyGap(at(s, count), m, n_).slope; }, low.s, high.s);
   const double middle = 0.5 * (left + right);
@@ -200,20 +201,16 @@ bool Follower::settled(const Point& low, const Point& high, int count) {
   for (int m = 0; m < count; ++m) {
     if (m == n_) continue;
     const auto i = static_cast<std::size_t>(m);
-    const KeyGap atLow = keyGap(low, m, n_);
-    const KeyGap atHigh = keyGap(high, m, n_);
-    const bool closing = atLow.gap > 0.0 ? atLow.slope < 0.0 : atLow.slope > 0.0;
-    const bool opening = atHigh.gap > 0.0 ? atHigh.slope > 0.0 : atHigh.slope < 0.0;
-    const bool turns = closing && opening;
+    const bool turns = gapTurns(keyGap(low, m, n_), keyGap(high, m, n_));
     const bool first = before(low, m);
     const bool last = before(high, m);
     always[i] = first && last && !turns;
     ever[i] = first || last || turns;
   }
-  if (isBand(always) && sumOver(low.q, always) >= cl_ && sumOver(high.q, always) >= cl_) {
+  if (spanOf(always).isBand() && sumOver(low.q, always) >= cl_ && sumOver(high.q, always) >= cl_) {
     return true;  // rising and falling once, it is lowest at an end
   }
-  if (isBand(ever) && sumOver(low.q, ever) < cl_ && sumOver(high.q, ever) < cl_ &&
+  if (spanOf(ever).isBand() && sumOver(low.q, ever) < cl_ && sumOver(high.q, ever) < cl_ &&
       !(sumOver(low.slope, ever) > 0.0 && sumOver(high.slope, ever) < 0.0)) {
     accept(low.s, high.s);  // with no peak inside, it is highest at an end
     return true;
@@ -334,11 +331,11 @@ std::vector<MuStretch> Follower::stretches() {
       acceptedPart(from, high, set, count);
     }
 
-    // Past here n is not accepted again: the counts above it that are
-    // ranked before it hold cl, and n lies below the bulk of the counts
-    // (P(0..n) at most a tenth of 1 - cl). As s grows the counts above n
-    // keep their rank over it (R(m) / R(n) rises with s for m > n), and
-    // those further up pass it before they come to hold probability.
+    // The walk ends where the counts above n that are ranked before it hold
+    // cl and n lies below the bulk of the counts (P(0..n) at most a tenth of
+    // 1 - cl). This is a rule, not a proof: where R(m) / R(n) rises with s
+    // for m > n, the counts above n keep their rank over it, and those
+    // further up pass it before they come to hold probability.
     double heldAbove = 0.0;
     double heldBelow = 0.0;
     for (int m = 0; m < count; ++m) {
