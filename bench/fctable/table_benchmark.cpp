@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "calculator_layout.h"
-#include "construction.h"
-#include "sensitivities.h"
+#include "accepted_stretches.h"
+#include "fcsens/fcsens.h"
 #include "table_writer.h"
 #include "worker_threads.h"
 
@@ -118,7 +118,7 @@ BENCHMARK(BM_UpperLimitsOfOneBackground)->Arg(5)->Arg(150)->ArgName("b_tenths")
 // One interval with A: fc-table interval --n 10000 --b 1000 --cl 0.9.
 void BM_Interval(benchmark::State& state) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(fctable::countLimits(10000, 1000.0, 0.9, Conventions{}));
+    benchmark::DoNotOptimize(fctable::computeInterval(10000, 1000.0, 0.9, Conventions{}));
   }
 }
 BENCHMARK(BM_Interval)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "sensitivities.h"
+#include "fcsens/fcsens.h"
 
 namespace {
 

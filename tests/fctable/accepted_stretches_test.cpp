@@ -1,6 +1,6 @@
 // The exact accepted stretches of a count: the islands a grid scan misses,
 // the paper's example, and a comparison with a brute-force scan of mu.
-#include "construction.h"
+#include "accepted_stretches.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "construction.h"
+#include "accepted_stretches.h"
 #include "poisson_reference.h"
-#include "sensitivities.h"
+#include "fcsens/fcsens.h"
 #include "test_conventions.h"
 #include "worker_threads.h"
 
@@ -33,7 +33,7 @@ TEST(Belt, RegionsAreThoseOfTheRankingByLikelihoodRatio) {
       {12.0, 0.99, {0.0, 0.35, 20.0}},
   };
   for (const auto& c : cases) {
-    const std::vector<BeltRegion> belt = beltRegions(c.b, c.cl, c.mus);
+    const std::vector<BeltRegion> belt = computeBelt(c.b, c.cl, c.mus).regions;
     ASSERT_EQ(belt.size(), c.mus.size());
     for (std::size_t i = 0; i < c.mus.size(); ++i) {
       double probability = 0.0;
@@ -47,7 +47,7 @@ TEST(Belt, RegionsAreThoseOfTheRankingByLikelihoodRatio) {
       EXPECT_GE(belt[i].probability, c.cl);
     }
   }
-  EXPECT_THROW(beltRegions(3.0, 0.9, {-1.0}), std::invalid_argument);
+  EXPECT_THROW(computeBelt(3.0, 0.9, {-1.0}), std::invalid_argument);
 }
 
 // The coverage at mu summed directly: P(n | mu + b) over the counts whose
@@ -55,7 +55,7 @@ TEST(Belt, RegionsAreThoseOfTheRankingByLikelihoodRatio) {
 double directCoverage(double mu, double b, double cl, const Conventions& conventions) {
   double sum = 0.0;
   for (int n = 0; n < static_cast<int>(mu + b + 40.0 * std::sqrt(mu + b + 1.0)) + 40; ++n) {
-    const MuInterval interval = countLimits(n, b, cl, conventions);
+    const CountInterval interval = computeInterval(n, b, cl, conventions);
     if (interval.lower <= mu && mu <= interval.upper) sum += poisson(n, mu + b);
   }
   return sum;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "construction.h"
+#include "accepted_stretches.h"
 
 namespace fctable::testing {
 

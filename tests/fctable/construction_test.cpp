@@ -9,8 +9,9 @@
 #include <numeric>
 #include <vector>
 
-#include "construction.h"
-#include "sensitivities.h"
+#include "accepted_stretches.h"
+#include "poisson_tail.h"
+#include "fcsens/fcsens.h"
 #include "test_conventions.h"
 #include "worker_threads.h"
 
@@ -20,7 +21,7 @@ namespace {
 using testing::plainConventions;
 
 // "[lower, upper]" with two decimals, as the paper prints an interval.
-std::string printedInterval(const MuInterval& interval) {
+std::string printedInterval(const CountInterval& interval) {
   char text[64];
   std::snprintf(text, sizeof text, "[%.2f, %.2f]", interval.lower, interval.upper);
   return text;
@@ -54,7 +55,7 @@ constexpr PaperInterval kPaperIntervals[] = {
 
 TEST(CountLimits, MatchThePapersIntervals) {
   for (const PaperInterval& paper : kPaperIntervals) {
-    const MuInterval interval = countLimits(paper.count, paper.background, paper.cl, Conventions{},
+    const CountInterval interval = computeInterval(paper.count, paper.background, paper.cl, Conventions{},
                                             onWorkerThreads(2));
     EXPECT_EQ(printedInterval(interval), paper.interval)
         << "n = " << paper.count << ", b = " << paper.background << ", CL " << paper.cl;
@@ -62,7 +63,7 @@ TEST(CountLimits, MatchThePapersIntervals) {
 }
 
 TEST(CountLimits, ConventionARaisesTheZeroCountLimitAtB3) {
-  const MuInterval raw = countLimits(0, 3.0, 0.90, plainConventions(), onWorkerThreads(2));
+  const CountInterval raw = computeInterval(0, 3.0, 0.90, plainConventions(), onWorkerThreads(2));
   EXPECT_EQ(printedInterval(raw), "[0.00, 0.95]");
 }
 
@@ -119,7 +120,7 @@ TEST(CountLimits, UpperLimitIsTheEndOfTheLastAcceptedStretch) {
     const double upper = upperLimits(regions, c.cl, c.n)[static_cast<std::size_t>(c.n)];
     EXPECT_GT(upper, c.upperAbove) << "b = " << c.b;
     EXPECT_LT(upper, c.upperBelow) << "b = " << c.b;
-    EXPECT_EQ(countLimits(c.n, c.b, c.cl, plainConventions()).upper, upper) << "b = " << c.b;
+    EXPECT_EQ(computeInterval(c.n, c.b, c.cl, plainConventions()).upper, upper) << "b = " << c.b;
   }
 }
 
@@ -195,16 +196,16 @@ TEST(ConventionA, UpperLimitIsTheLargestOverTheNextUnitOfBackground) {
   for (const auto [n, expectRaised] : cases) {
     std::vector<double> plainLimits;  // at b = 2, 2.25, ..., 6
     for (int k = 0; k <= 16; ++k) {
-      plainLimits.push_back(countLimits(n, 2.0 + 0.25 * k, 0.9, plainConventions()).upper);
+      plainLimits.push_back(computeInterval(n, 2.0 + 0.25 * k, 0.9, plainConventions()).upper);
     }
     bool raised = false;
     for (std::size_t k = 0; k <= 12; ++k) {
       const double b = 2.0 + 0.25 * static_cast<double>(k);
       const auto window = plainLimits.begin() + static_cast<std::ptrdiff_t>(k);
       const double largest = *std::max_element(window, window + 5);
-      EXPECT_EQ(countLimits(n, b, 0.9, quarter, onWorkerThreads(2)).upper, largest)
+      EXPECT_EQ(computeInterval(n, b, 0.9, quarter, onWorkerThreads(2)).upper, largest)
           << "n = " << n << ", b = " << b;
-      EXPECT_GE(countLimits(n, b, 0.9, fine, onWorkerThreads(2)).upper, largest)
+      EXPECT_GE(computeInterval(n, b, 0.9, fine, onWorkerThreads(2)).upper, largest)
           << "n = " << n << ", b = " << b;
       raised = raised || largest > plainLimits[k];
     }
@@ -243,7 +244,7 @@ TEST(ConventionB, RoundsEachLimitBeforeAveraging) {
   request.conventions.roundLimits = true;
   const SensitivityGrid rounded = computeSensitivities(request, onWorkerThreads(2));
   for (std::size_t j = 0; j < 2; ++j) {
-    const double limit = countLimits(0, 0.0, request.levels[j], plainConventions()).upper;
+    const double limit = computeInterval(0, 0.0, request.levels[j], plainConventions()).upper;
     EXPECT_EQ(unrounded.values[0][j], limit);
     EXPECT_EQ(rounded.values[0][j], std::nearbyint(limit * 100.0) / 100.0);
     for (std::size_t i = 1; i < 3; ++i) {

@@ -8,9 +8,10 @@
 #include <random>
 #include <string>
 
-#include "construction.h"
+#include "accepted_stretches.h"
+#include "background_window.h"
 #include "limit_rises.h"
-#include "sensitivities.h"
+#include "fcsens/fcsens.h"
 #include "window_maximum.h"
 
 namespace fctable {
@@ -133,11 +134,11 @@ TEST(LargestUpperLimit, SupremumBoundsEveryGrid) {
 TEST(LargestUpperLimit, BothReadingsAtB2) {
   Conventions sup;
   sup.reading = WindowReading::Supremum;
-  EXPECT_NEAR(countLimits(0, 2.0, 0.9, Conventions{}).upper, 1.265131, 1e-6);
-  EXPECT_NEAR(countLimits(0, 2.0, 0.9, sup).upper, 1.265151, 1e-6);
+  EXPECT_NEAR(computeInterval(0, 2.0, 0.9, Conventions{}).upper, 1.265131, 1e-6);
+  EXPECT_NEAR(computeInterval(0, 2.0, 0.9, sup).upper, 1.265151, 1e-6);
   Conventions plain;
   plain.nonIncreasing = false;
-  EXPECT_NEAR(countLimits(0, 2.0, 0.9, plain).upper, 1.080503, 1e-6);
+  EXPECT_NEAR(computeInterval(0, 2.0, 0.9, plain).upper, 1.080503, 1e-6);
 }
 
 }  // namespace

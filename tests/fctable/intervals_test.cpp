@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "construction.h"
-#include "sensitivities.h"
+#include "accepted_stretches.h"
+#include "fcsens/fcsens.h"
 #include "test_conventions.h"
 #include "worker_threads.h"
 
@@ -62,7 +62,7 @@ TEST(AcceptedStretches, EachEndIsWhereTheRegionChanges) {
       }
     }
     // The first begins at the lower limit and the last ends at the upper.
-    const MuInterval interval = countLimits(c.n, c.b, c.cl, plainConventions());
+    const CountInterval interval = computeInterval(c.n, c.b, c.cl, plainConventions());
     EXPECT_EQ(stretches.front().from, interval.lower) << "b = " << c.b;
     EXPECT_EQ(stretches.back().to, interval.upper) << "b = " << c.b;
   }
@@ -81,7 +81,7 @@ TEST(ComputeIntervals, AgreeWithEachCountOnItsOwn) {
         ASSERT_EQ(grid.intervals[i][j].size(), request.counts.size());
         for (std::size_t k = 0; k < request.counts.size(); ++k) {
           const CountInterval& interval = grid.intervals[i][j][k];
-          const MuInterval alone = countLimits(request.counts[k], request.backgrounds[i],
+          const CountInterval alone = computeInterval(request.counts[k], request.backgrounds[i],
                                                request.levels[j], conventions);
           EXPECT_EQ(interval.n, request.counts[k]);
           EXPECT_EQ(interval.lower, alone.lower)

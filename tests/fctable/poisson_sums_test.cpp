@@ -7,7 +7,7 @@
 #include <cmath>
 #include <random>
 
-#include "construction.h"
+#include "accepted_stretches.h"
 
 namespace fctable {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "calculator_layout.h"
-#include "sensitivities.h"
+#include "fcsens/fcsens.h"
 #include "table_files.h"
 #include "worker_threads.h"
 

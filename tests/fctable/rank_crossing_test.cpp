@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "construction.h"
+#include "accepted_stretches.h"
 
 namespace fctable {
 namespace {

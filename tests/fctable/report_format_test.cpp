@@ -108,24 +108,24 @@ TEST(Conventions, EveryOutputNamesThoseItUsed) {
        "conventions: none apply (the acceptance regions are the construction itself)", "{}"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(conventionsLine(c.conventions, c.scope), c.line);
+    EXPECT_EQ(conventionsLine(applyConventions(c.conventions, c.scope, true)), c.line);
     Json document = Json::object();
-    document["conventions"] = conventionsJson(c.conventions, c.scope);
+    document["conventions"] = conventionsJson(applyConventions(c.conventions, c.scope, true));
     EXPECT_EQ(jsonText(document), "{\n  \"conventions\": " + std::string(c.json) + "\n}\n");
   }
 }
 
 IntervalGrid gappedGrid() {
-  IntervalGrid grid{{0, 12}, {3.5}, {0.9}, {}};
+  IntervalGrid grid{{0, 12}, {3.5}, {0.9}, {}, applyConventions({}, ConventionScope::Intervals, true)};
   grid.intervals = {{{{0, 0.0, 1.0583, {{0.0, 0.7457}, {1.0319, 1.0583}}},
                       {12, 4.25, 17.5049, {{4.25, 17.5049}}}}}};
   return grid;
 }
 
 TEST(IntervalReport, TextMarksAndListsTheGaps) {
-  EXPECT_EQ(intervalReport(gappedGrid(), {OutputFormat::Text, 2, Conventions{}}),
+  EXPECT_EQ(intervalReport(gappedGrid(), {OutputFormat::Text, 2}),
             "Confidence intervals [lower, upper] of mu for observed counts n\n" +
-                conventionsLine(Conventions{}, ConventionScope::Intervals) +
+                conventionsLine(applyConventions({}, ConventionScope::Intervals, true)) +
                 "\n\n"
                 "90% CL\n"
                 " n        b = 3.5\n"
@@ -134,7 +134,7 @@ TEST(IntervalReport, TextMarksAndListsTheGaps) {
                 "\n"
                 "* the accepted mu have gaps: the interval spans these stretches\n"
                 "  b = 3.5, 90% CL, n = 0: [0.00, 0.75] [1.03, 1.06]\n");
-  const std::string csv = intervalReport(gappedGrid(), {OutputFormat::Csv, 3, Conventions{}});
+  const std::string csv = intervalReport(gappedGrid(), {OutputFormat::Csv, 3});
   EXPECT_NE(csv.find("\nb,cl,n,lower,upper,stretch,from,to\n"
                      "3.5,0.9,0,0.000,1.058,1,0.000,0.746\n"
                      "3.5,0.9,0,0.000,1.058,2,1.032,1.058\n"
@@ -150,7 +150,8 @@ TEST(CoverageReport, SaysFromWhichSideTheLowestIsApproached) {
                         {0.91608, 0.94887},
                         0.0,
                         1.0,
-                        {0.9, 0.151898, CoverageMinimum::Side::Below}};
+                        {0.9, 0.151898, CoverageMinimum::Side::Below},
+                        applyConventions({}, ConventionScope::Intervals, true)};
   const struct {
     CoverageMinimum::Side side;
     const char* text;
@@ -164,14 +165,14 @@ TEST(CoverageReport, SaysFromWhichSideTheLowestIsApproached) {
   };
   for (const auto& c : cases) {
     result.minimum.side = c.side;
-    const std::string text = coverageReport(result, {OutputFormat::Text, 4, Conventions{}});
+    const std::string text = coverageReport(result, {OutputFormat::Text, 4});
     EXPECT_NE(
         text.find(
             "mu  coverage\n 0    0.9161\n 1    0.9489\n\nlowest coverage for mu from 0 to 1: " +
             std::string(c.text)),
         std::string::npos)
         << text;
-    const std::string json = coverageReport(result, {OutputFormat::Json, 4, Conventions{}});
+    const std::string json = coverageReport(result, {OutputFormat::Json, 4});
     EXPECT_NE(json.find("\"minimum\": {\"coverage\": 0.9, \"mu\": 0.151898, \"approached_from\": " +
                         std::string(c.json) + ", \"mu_from\": 0, \"mu_to\": 1}"),
               std::string::npos)
@@ -180,14 +181,15 @@ TEST(CoverageReport, SaysFromWhichSideTheLowestIsApproached) {
 }
 
 TEST(SensitivityReport, CsvHasOneCommentLineThenTheTable) {
-  const SensitivityGrid grid{{0.0, 2.5}, {0.9, 0.5}, {{2.44, 0.7}, {4.19837, 1.5}}};
-  const std::string csv = sensitivityReport(grid, {OutputFormat::Csv, 3, Conventions{}});
+  const SensitivityGrid grid{{0.0, 2.5}, {0.9, 0.5}, {{2.44, 0.7}, {4.19837, 1.5}},
+                             applyConventions({}, ConventionScope::Averages, true)};
+  const std::string csv = sensitivityReport(grid, {OutputFormat::Csv, 3});
   EXPECT_EQ(
       csv,
       "# fc-table " FCTABLE_EXPECTED_VERSION
       " sensitivity: average upper limit of mu at each background b (rows) and confidence level "
       "(columns); " +
-          conventionsLine(Conventions{}, ConventionScope::Averages) +
+          conventionsLine(applyConventions({}, ConventionScope::Averages, true)) +
           "\nb,0.9,0.5\n0,2.440,0.700\n2.5,4.198,1.500\n");
 }
 

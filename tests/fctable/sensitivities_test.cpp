@@ -1,6 +1,6 @@
 // The average upper limits: leaving out the counts of negligible weight
 // changes no bit of them.
-#include "sensitivities.h"
+#include "fcsens/fcsens.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,9 @@
 #include <numeric>
 #include <vector>
 
-#include "construction.h"
+#include "accepted_stretches.h"
+#include "background_window.h"
+#include "poisson_tail.h"
 #include "window_maximum.h"
 #include "worker_threads.h"
 

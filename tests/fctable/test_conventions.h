@@ -1,7 +1,7 @@
 // The conventions the tests compute under, besides the default ones.
 #pragma once
 
-#include "sensitivities.h"
+#include "fcsens/fcsens.h"
 
 namespace fctable::testing {
 

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "averaged_likelihood_model.h"
 #include "nuisance_density.h"
 #include "poisson_average.h"
-#include "sensitivities.h"
+#include "uncertain_stretches.h"
+#include "fcsens/fcsens.h"
 
 namespace fctable {
 namespace {
@@ -257,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(RandomModels, StretchesOnAFineGrid, testing::Range(0, 8
 // The belt names the counts a region with a hole leaves out: with a 40%
 // background uncertainty at b = 6, count 0 ranks above count 2 at mu = 3.3.
 TEST(UncertainBelt, ReportsARegionWithAHole) {
-  const std::vector<BeltRegion> belt = beltRegions(6.0, 0.9, {3.0, 3.3}, widths(0.0, 0.4));
+  const std::vector<BeltRegion> belt = computeBelt(6.0, 0.9, {3.0, 3.3}, widths(0.0, 0.4)).regions;
   EXPECT_TRUE(belt[0].missing.empty());
   EXPECT_EQ(belt[1].counts, (CountRange{0, 15}));
   EXPECT_EQ(belt[1].missing, std::vector<int>{2});
@@ -271,7 +273,7 @@ TEST(UncertainSensitivities, AreTheWeightedRoundedUpperLimits) {
   SensitivityRequest request{{3.0}, {0.9}, Conventions{}, u};
   const double value = computeSensitivities(request).values[0][0];
   const AveragedLikelihood likelihood(3.0, u);
-  const std::vector<double> weights = averagedWeights(likelihood);
+  const std::vector<double> weights = AveragedLikelihoodModel(3.0, u).noSignalWeights();
   double expected = 0.0;
   for (std::size_t n = 0; n < weights.size(); ++n) {
     const double limit = uncertainStretches(likelihood, 0.9, static_cast<int>(n)).back().to;

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "sensitivities.h"
+#include "fcsens/fcsens.h"
 #include "uncertainty_reference.h"
 
 namespace fctable {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "sensitivities.h"
+#include "fcsens/fcsens.h"
 #include "worker_threads.h"
 
 namespace fctable {
@@ -36,8 +36,8 @@ TEST(WorkPasses, ResultsDoNotDependOnOrderOrThreads) {
     EXPECT_EQ(grid.levels, inOrder.levels);
     EXPECT_EQ(grid.values, inOrder.values);  // bit for bit
 
-    const MuInterval interval = countLimits(0, 3.0, 0.9, Conventions{}, run);
-    const MuInterval expected = countLimits(0, 3.0, 0.9, Conventions{});
+    const CountInterval interval = computeInterval(0, 3.0, 0.9, Conventions{}, run);
+    const CountInterval expected = computeInterval(0, 3.0, 0.9, Conventions{});
     EXPECT_EQ(interval.lower, expected.lower);
     EXPECT_EQ(interval.upper, expected.upper);
   }

@@ -8,12 +8,11 @@
 namespace fctable {
 
 std::string accuracyOutput(const std::vector<AccuracyRange>& ranges, const std::string& table,
-                           const ReportStyle& style) {
-  const std::string conventions =
-      "computed values: " + conventionsLine(style.conventions, ConventionScope::Averages, style.uncertainties);
+                           const AppliedConventions& applied, const ReportStyle& style) {
+  const std::string conventions = "computed values: " + conventionsLine(applied, style.uncertainties);
   switch (style.format) {
     case OutputFormat::Json: {
-      Json document = reportDocument(Command::Accuracy, style, ConventionScope::Averages);
+      Json document = reportDocument(Command::Accuracy, style, applied);
       document["table"] = table;
       Json results = Json::array();
       for (const AccuracyRange& range : ranges) {

@@ -5,7 +5,7 @@
 
 namespace fctable {
 
-std::string beltPlot(const BeltResult& belt, const ReportStyle& style) {
+std::string beltPlot(const Belt& belt, const ReportStyle& style) {
   SvgChart chart(
       "Confidence belt, b = " + givenValue(belt.background) + ", CL " + percentText(belt.cl),
       "n (observed count)", "mu (signal mean)");
@@ -19,7 +19,7 @@ std::string beltPlot(const BeltResult& belt, const ReportStyle& style) {
     chart.dot(from, 2.5, stroke.color);
     chart.dot(to, 2.5, stroke.color);
   }
-  chart.note(conventionsNote(style.conventions, ConventionScope::Regions, style.uncertainties));
+  chart.note(conventionsNote(belt.applied, style.uncertainties));
   return chart.svg();
 }
 

@@ -16,7 +16,7 @@ std::string missingText(const BeltRegion& region) {
   return text;
 }
 
-bool anyHole(const BeltResult& belt) {
+bool anyHole(const Belt& belt) {
   for (const BeltRegion& region : belt.regions) {
     if (!region.missing.empty()) return true;
   }
@@ -25,11 +25,11 @@ bool anyHole(const BeltResult& belt) {
 
 }  // namespace
 
-std::string beltReport(const BeltResult& belt, const ReportStyle& style) {
-  const std::string conventions = conventionsLine(style.conventions, ConventionScope::Regions, style.uncertainties);
+std::string beltReport(const Belt& belt, const ReportStyle& style) {
+  const std::string conventions = conventionsLine(belt.applied, style.uncertainties);
   switch (style.format) {
     case OutputFormat::Json: {
-      Json document = reportDocument(Command::Belt, style, ConventionScope::Regions);
+      Json document = reportDocument(Command::Belt, style, belt.applied);
       document["b"] = belt.background;
       document["cl"] = belt.cl;
       Json results = Json::array();

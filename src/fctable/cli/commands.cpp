@@ -24,7 +24,7 @@ PassRunner workers(const Options& options) {
 }
 
 ReportStyle styleOf(const Options& options) {
-  return {options.format, options.digits, options.conventions, options.uncertainties};
+  return {options.format, options.digits, options.uncertainties};
 }
 
 SensitivityGrid sensitivities(const Options& options, const std::vector<double>& backgrounds,
@@ -86,9 +86,8 @@ CommandOutput interval(const Options& options) {
 }
 
 CommandOutput belt(const Options& options) {
-  const BeltResult result{options.backgrounds[0], options.levels[0],
-                          beltRegions(options.backgrounds[0], options.levels[0], options.mus,
-                                      options.uncertainties)};
+  const Belt result = computeBelt(options.backgrounds[0], options.levels[0], options.mus,
+                                  options.uncertainties);
   return {beltReport(result, styleOf(options)),
           options.plotPath ? beltPlot(result, styleOf(options)) : std::string()};
 }
@@ -99,8 +98,8 @@ CommandOutput coverage(const Options& options) {
   const Coverage computed = computeCoverage(options.backgrounds[0], options.levels[0], to,
                                             options.conventions, workers(options),
                                             options.uncertainties);
-  CoverageResult result{options.backgrounds[0],    options.levels[0], options.mus, {}, from, to,
-                        computed.minimum(from, to)};
+  CoverageResult result{options.backgrounds[0],      options.levels[0], options.mus, {}, from, to,
+                        computed.minimum(from, to), computed.applied()};
   for (const double mu : options.mus) result.values.push_back(computed.at(mu));
   return {coverageReport(result, styleOf(options)),
           options.plotPath ? coveragePlot(computed, result, styleOf(options)) : std::string()};
@@ -124,7 +123,8 @@ CommandOutput accuracy(const Options& options) {
   const std::vector<double> levels(kCalculatorLevels.begin(), kCalculatorLevels.end());
   const SensitivityGrid computed =
       sensitivities(options, options.backgrounds, levels, options.conventions);
-  return {accuracyOutput(compareInterpolation(calculator, computed), tableName, styleOf(options)),
+  return {accuracyOutput(compareInterpolation(calculator, computed), tableName, computed.applied,
+                         styleOf(options)),
           {}};
 }
 

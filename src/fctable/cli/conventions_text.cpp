@@ -43,7 +43,7 @@ bool hasModel(const Uncertainties& uncertainties) {
   return !uncertainties.known() || uncertainties.efficiency != 1.0;
 }
 
-std::string conventionsLine(const Conventions& conventions, ConventionScope scope,
+std::string conventionsLine(const AppliedConventions& applied,
                             const Uncertainties& uncertainties) {
   std::string model;
   if (hasModel(uncertainties)) {
@@ -55,30 +55,30 @@ std::string conventionsLine(const Conventions& conventions, ConventionScope scop
     }
     model += "; ";
   }
-  if (scope == ConventionScope::Regions) {
+  if (applied.scope == ConventionScope::Regions) {
     return model + "conventions: none apply (the acceptance regions are the construction itself)";
   }
   std::string line = model + "conventions: ";
-  if (!uncertainties.known()) {
+  if (!applied.modelHasConventionA) {
     line += "A off (it belongs to a known background)";
-  } else if (conventions.nonIncreasing) {
-    line += conventions.reading == WindowReading::Grid
+  } else if (applied.nonIncreasing) {
+    line += applied.reading == WindowReading::Grid
                 ? "A on (each upper limit the largest over b' in [b, b+1], b' grid step " +
-                      shortestDecimal(conventions.backgroundStep) + ")"
+                      shortestDecimal(applied.backgroundStep) + ")"
                 : std::string("A on (each upper limit the supremum over b' in [b, b+1])");
   } else {
     line += "A off (upper limits as constructed at b)";
   }
-  if (scope == ConventionScope::Averages) {
-    line += conventions.roundLimits ? ", B on (each upper limit rounded to 0.01 before averaging)"
-                                    : ", B off (upper limits not rounded before averaging)";
+  if (applied.scope == ConventionScope::Averages) {
+    line += applied.roundLimits ? ", B on (each upper limit rounded to 0.01 before averaging)"
+                                : ", B off (upper limits not rounded before averaging)";
   } else {
     line += ", B does not apply to intervals";
   }
   return line;
 }
 
-std::string conventionsNote(const Conventions& conventions, ConventionScope scope,
+std::string conventionsNote(const AppliedConventions& applied,
                             const Uncertainties& uncertainties) {
   std::string model;
   if (hasModel(uncertainties)) {
@@ -89,27 +89,27 @@ std::string conventionsNote(const Conventions& conventions, ConventionScope scop
     }
     model += "; ";
   }
-  if (scope == ConventionScope::Regions) return model + "conventions: none apply";
+  if (applied.scope == ConventionScope::Regions) return model + "conventions: none apply";
   std::string note =
       model +
-      (!conventions.nonIncreasing || !uncertainties.known() ? std::string("conventions: A off")
-      : conventions.reading == WindowReading::Grid
-          ? "conventions: A on (b' grid step " + shortestDecimal(conventions.backgroundStep) + ")"
+      (!applied.nonIncreasing ? std::string("conventions: A off")
+      : applied.reading == WindowReading::Grid
+          ? "conventions: A on (b' grid step " + shortestDecimal(applied.backgroundStep) + ")"
           : std::string("conventions: A on (supremum over b')"));
-  if (scope == ConventionScope::Averages) note += conventions.roundLimits ? ", B on" : ", B off";
+  if (applied.scope == ConventionScope::Averages) note += applied.roundLimits ? ", B on" : ", B off";
   return note;
 }
 
-Json conventionsJson(const Conventions& conventions, ConventionScope scope) {
+Json conventionsJson(const AppliedConventions& applied) {
   Json fields = Json::object();
-  if (scope == ConventionScope::Regions) return fields;
-  fields["non_increasing"] = conventions.nonIncreasing;
-  if (conventions.nonIncreasing) {
-    const bool grid = conventions.reading == WindowReading::Grid;
+  if (applied.scope == ConventionScope::Regions) return fields;
+  fields["non_increasing"] = applied.nonIncreasing;
+  if (applied.nonIncreasing) {
+    const bool grid = applied.reading == WindowReading::Grid;
     fields["window_reading"] = grid ? "grid" : "supremum";
-    if (grid) fields["background_step"] = conventions.backgroundStep;
+    if (grid) fields["background_step"] = applied.backgroundStep;
   }
-  if (scope == ConventionScope::Averages) fields["round_limits"] = conventions.roundLimits;
+  if (applied.scope == ConventionScope::Averages) fields["round_limits"] = applied.roundLimits;
   return fields;
 }
 

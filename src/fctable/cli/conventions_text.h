@@ -4,33 +4,29 @@
 #include <string>
 
 #include "json_text.h"
-#include "sensitivities.h"
+#include "fcsens/conventions.h"
+#include "fcsens/uncertainties.h"
 
 namespace fctable {
 
-// Which conventions a result depends on: averages of upper limits (A and
-// B), intervals (A; B only rounds before averaging) or the acceptance
-// regions alone (none). Convention A is read on the b' grid or as the
-// supremum over b'.
-enum class ConventionScope { Averages, Intervals, Regions };
-
-// "conventions: A on (...), B on (...)": one line, no newline. With an
+// "conventions: A on (...), B on (...)", as the result was made: one
+// line, no newline. With an
 // efficiency other than 1 or an uncertainty it starts with the model:
 // "model: efficiency 1 +- 20%, background b +- 10% (gauss, truncated at 0),
 // ordering hill; conventions: A off (...), ...".
-std::string conventionsLine(const Conventions& conventions, ConventionScope scope,
+std::string conventionsLine(const AppliedConventions& applied,
                             const Uncertainties& uncertainties = {});
 
 // The same, short enough for a plot: "conventions: A on (b' grid step
 // 0.002), B on" or "conventions: A on (supremum over b'), B on", after
 // "efficiency +- 20%, b +- 10%, gauss, hill; " with uncertainties.
-std::string conventionsNote(const Conventions& conventions, ConventionScope scope,
+std::string conventionsNote(const AppliedConventions& applied,
                             const Uncertainties& uncertainties = {});
 
 // The conventions used, as JSON fields: non_increasing, window_reading
 // ("grid" or "supremum", when A is on), background_step (grid reading),
 // round_limits (averages only); empty for regions.
-Json conventionsJson(const Conventions& conventions, ConventionScope scope);
+Json conventionsJson(const AppliedConventions& applied);
 
 // The model with an efficiency other than 1 or an uncertainty, as JSON:
 // efficiency, efficiency_uncertainty, background_uncertainty, shape and

@@ -55,7 +55,7 @@ std::string coveragePlot(const Coverage& coverage, const CoverageResult& result,
   chart.legend("lowest: " + fixedDecimals(result.minimum.coverage, 4) +
                    " at mu = " + fixedDecimals(result.minimum.mu, 4),
                {kPalette[1], 2.0}, LegendMark::Ring);
-  chart.note(conventionsNote(style.conventions, ConventionScope::Intervals, style.uncertainties));
+  chart.note(conventionsNote(result.applied, style.uncertainties));
   return chart.svg();
 }
 

@@ -34,12 +34,12 @@ std::string rangeText(const CoverageResult& coverage) {
 }  // namespace
 
 std::string coverageReport(const CoverageResult& coverage, const ReportStyle& style) {
-  const std::string conventions = conventionsLine(style.conventions, ConventionScope::Intervals, style.uncertainties);
+  const std::string conventions = conventionsLine(coverage.applied, style.uncertainties);
   const std::string what = "coverage of the " + percentText(coverage.cl) +
                            " CL intervals, b = " + givenValue(coverage.background);
   switch (style.format) {
     case OutputFormat::Json: {
-      Json document = reportDocument(Command::Coverage, style, ConventionScope::Intervals);
+      Json document = reportDocument(Command::Coverage, style, coverage.applied);
       document["b"] = coverage.background;
       document["cl"] = coverage.cl;
       Json results = Json::array();

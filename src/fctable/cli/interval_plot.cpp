@@ -46,7 +46,7 @@ std::string intervalPlot(const IntervalGrid& grid, const ReportStyle& style) {
                    {color, 2.0});
     }
   }
-  chart.note(conventionsNote(style.conventions, ConventionScope::Intervals, style.uncertainties));
+  chart.note(conventionsNote(grid.applied, style.uncertainties));
   return chart.svg();
 }
 

@@ -78,10 +78,10 @@ std::string intervalText(const IntervalGrid& grid, const ReportStyle& style,
 }  // namespace
 
 std::string intervalReport(const IntervalGrid& grid, const ReportStyle& style) {
-  const std::string conventions = conventionsLine(style.conventions, ConventionScope::Intervals, style.uncertainties);
+  const std::string conventions = conventionsLine(grid.applied, style.uncertainties);
   switch (style.format) {
     case OutputFormat::Json: {
-      Json document = reportDocument(Command::Interval, style, ConventionScope::Intervals);
+      Json document = reportDocument(Command::Interval, style, grid.applied);
       Json results = Json::array();
       for (std::size_t i = 0; i < grid.backgrounds.size(); ++i) {
         for (std::size_t j = 0; j < grid.levels.size(); ++j) {

@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sensitivities.h"
+#include "fcsens/conventions.h"
+#include "fcsens/uncertainties.h"
 
 namespace fctable {
 

@@ -6,7 +6,7 @@
 
 #include "conventions_text.h"
 #include "reports.h"
-#include "sensitivities.h"
+#include "fcsens/fcsens.h"
 #include "table_reader.h"
 
 namespace fctable {
@@ -25,7 +25,7 @@ std::string intervalPlot(const IntervalGrid& grid, const ReportStyle& style);
 
 // The paper's Figure 7: the acceptance region of each mu as a horizontal
 // segment from n1 to n2, x = n, y = mu.
-std::string beltPlot(const BeltResult& belt, const ReportStyle& style);
+std::string beltPlot(const Belt& belt, const ReportStyle& style);
 
 // The exact coverage over mu, jumps and all, a dot at each mu given, the
 // confidence level dashed, and a ring around the lowest coverage.

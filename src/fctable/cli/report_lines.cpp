@@ -4,12 +4,9 @@
 
 namespace fctable {
 
-Json reportDocument(Command command, const ReportStyle& style, ConventionScope scope) {
+Json reportDocument(Command command, const ReportStyle& style, const AppliedConventions& applied) {
   Json document = jsonDocument(command);
-  Conventions conventions = style.conventions;
-  // Convention A is not applied with an uncertainty.
-  if (!style.uncertainties.known()) conventions.nonIncreasing = false;
-  document["conventions"] = conventionsJson(conventions, scope);
+  document["conventions"] = conventionsJson(applied);
   if (hasModel(style.uncertainties)) document["model"] = uncertaintiesJson(style.uncertainties);
   return document;
 }

@@ -16,21 +16,15 @@
 #include "conventions_text.h"
 #include "json_text.h"
 #include "options.h"
-#include "sensitivities.h"
+#include "fcsens/fcsens.h"
 
 namespace fctable {
 
+// How a result is written, and the model it was computed with.
 struct ReportStyle {
   OutputFormat format = OutputFormat::Text;
   int digits = 2;
-  Conventions conventions;
   Uncertainties uncertainties{};
-};
-
-struct BeltResult {
-  double background;
-  double cl;
-  std::vector<BeltRegion> regions;
 };
 
 struct CoverageResult {
@@ -41,21 +35,23 @@ struct CoverageResult {
   double from;                 // the range searched for the lowest coverage
   double to;
   CoverageMinimum minimum;
+  AppliedConventions applied;
 };
 
 std::string sensitivityReport(const SensitivityGrid& grid, const ReportStyle& style);
 // Under the text the counts whose accepted mu have gaps, with every stretch.
 std::string intervalReport(const IntervalGrid& grid, const ReportStyle& style);
-std::string beltReport(const BeltResult& belt, const ReportStyle& style);
+std::string beltReport(const Belt& belt, const ReportStyle& style);
 std::string coverageReport(const CoverageResult& coverage, const ReportStyle& style);
 // `table` names the table file interpolated.
+// `applied`: the conventions of the computed values.
 std::string accuracyOutput(const std::vector<AccuracyRange>& ranges, const std::string& table,
-                           const ReportStyle& style);
+                           const AppliedConventions& applied, const ReportStyle& style);
 
 // The shared parts: the JSON document with its program, version, command
 // and conventions; "# fc-table VERSION COMMAND: WHAT; CONVENTIONS"; the
 // text's title and conventions lines with the blank line after them.
-Json reportDocument(Command command, const ReportStyle& style, ConventionScope scope);
+Json reportDocument(Command command, const ReportStyle& style, const AppliedConventions& applied);
 std::string csvCommentLine(Command command, const std::string& what,
                            const std::string& conventions);
 std::string textHeading(const std::string& title, const std::string& conventions);

@@ -62,7 +62,7 @@ std::string sensitivityPlot(const SensitivityGrid& grid, const CalculatorTable* 
   if (!calculatorCurves.empty()) {
     chart.legend("the calculator's interpolation of fc_tab12.dat", calculatorStroke);
   }
-  chart.note(conventionsNote(style.conventions, ConventionScope::Averages, style.uncertainties));
+  chart.note(conventionsNote(grid.applied, style.uncertainties));
   return chart.svg();
 }
 

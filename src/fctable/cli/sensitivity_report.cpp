@@ -9,10 +9,10 @@
 namespace fctable {
 
 std::string sensitivityReport(const SensitivityGrid& grid, const ReportStyle& style) {
-  const std::string conventions = conventionsLine(style.conventions, ConventionScope::Averages, style.uncertainties);
+  const std::string conventions = conventionsLine(grid.applied, style.uncertainties);
   switch (style.format) {
     case OutputFormat::Json: {
-      Json document = reportDocument(Command::Sensitivity, style, ConventionScope::Averages);
+      Json document = reportDocument(Command::Sensitivity, style, grid.applied);
       Json results = Json::array();
       for (std::size_t i = 0; i < grid.backgrounds.size(); ++i) {
         for (std::size_t j = 0; j < grid.levels.size(); ++j) {

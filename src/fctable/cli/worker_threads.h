@@ -2,7 +2,7 @@
 #pragma once
 
 #include "parallel_tasks.h"
-#include "sensitivities.h"
+#include "fcsens/work_passes.h"
 
 namespace fctable {
 

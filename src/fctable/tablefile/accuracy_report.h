@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "calculator_layout.h"
-#include "sensitivities.h"
+#include "fcsens/sensitivities.h"
 #include "table_reader.h"
 
 namespace fctable {

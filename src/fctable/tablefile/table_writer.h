@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "sensitivities.h"
+#include "fcsens/sensitivities.h"
 
 namespace fctable {
 

@@ -1,0 +1,62 @@
+// The averaged likelihood q(n | s) = E[P(n | e s + c)] of the count, with
+// the true efficiency e and background c drawn from their densities, and
+// the denominators of the two orderings' ranking ratio.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "fcsens/uncertainties.h"
+
+namespace fctable {
+
+struct NuisanceDensity;
+
+// The averaged likelihood of one background and its uncertainties. Each
+// integral is taken by adaptive 21-point Gauss-Kronrod quadrature over the
+// density's range (10 standard deviations each side, cut at zero; in log e
+// for a log-normal), every count's value to 1e-10 relative or 1e-17
+// absolute, whichever is larger. The background's integrals are taken once;
+// the efficiency's at each s.
+class AveragedLikelihood {
+ public:
+  AveragedLikelihood(double background, const Uncertainties& uncertainties);
+  ~AveragedLikelihood();
+  AveragedLikelihood(const AveragedLikelihood&) = delete;
+  AveragedLikelihood& operator=(const AveragedLikelihood&) = delete;
+
+  double background() const { return background_; }
+  const Uncertainties& uncertainties() const { return uncertainties_; }
+
+  // A number of counts that holds all but 1e-14 of q(. | s') for every
+  // s' <= s.
+  int countsAt(double s) const;
+  // q(n | s) for n = 0 .. count-1, and with `slopes` its derivative in s.
+  std::vector<double> probabilities(double s, int count,
+                                    std::vector<double>* slopes = nullptr) const;
+
+  // log of the ranking denominator of count n under the ordering.
+  double logBest(int n) const;
+
+ private:
+  // P(k | e s) averaged over the efficiency, k = 0 .. count-1.
+  std::vector<double> signalRow(double s, int count) const;
+  double conradBest(int n) const;
+
+  double background_;
+  Uncertainties uncertainties_;
+  std::unique_ptr<NuisanceDensity> efficiencyDensity_;  // null for a known efficiency
+  // The 1e-15 upper quantiles of the efficiency and background: with them
+  // a count past which q(. | s) holds less than 1e-14 is known in advance.
+  double efficiencyTop_;
+  double backgroundTop_;
+  double efficiencyMean_;  // the mean of the efficiency's density
+  // q(n | 0): the background's own counts, zero past the last.
+  std::vector<double> backgroundRow_;
+  mutable std::mutex bestLock_;
+  mutable std::vector<std::optional<double>> conradBest_;
+};
+
+}  // namespace fctable

@@ -1,0 +1,226 @@
+// Rows of Poisson probabilities averaged over a nuisance density by
+// adaptive Gauss-Kronrod quadrature.
+#include "poisson_average.h"
+
+#include <algorithm>
+#include <array>
+#include <boost/math/quadrature/gauss.hpp>
+#include <boost/math/quadrature/gauss_kronrod.hpp>
+#include <cmath>
+#include <cstddef>
+#include <stdexcept>
+
+#include "poisson.h"
+
+namespace fctable {
+namespace {
+
+// The 21 Kronrod nodes on [-1, 1] with their Kronrod weights and the
+// weights of the 10-point Gauss rule they extend (0 off its nodes).
+struct KronrodRule {
+  std::array<double, 21> node;
+  std::array<double, 21> kronrod;
+  std::array<double, 21> gauss;
+};
+
+KronrodRule makeRule() {
+  using Kronrod = boost::math::quadrature::gauss_kronrod<double, 21>;
+  using Gauss = boost::math::quadrature::gauss<double, 10>;
+  const auto& x = Kronrod::abscissa();  // 0 and the positive nodes
+  const auto& w = Kronrod::weights();
+  KronrodRule rule{};
+  std::size_t i = 0;
+  rule.node[i] = 0.0;
+  rule.kronrod[i] = w[0];
+  rule.gauss[i] = 0.0;  // ten Gauss nodes: 0 is not one of them
+  ++i;
+  for (std::size_t j = 1; j < x.size(); ++j) {
+    // The Gauss nodes are the odd ones.
+    const double g = j % 2 == 1 ? Gauss::weights()[j / 2] : 0.0;
+    for (const double sign : {-1.0, 1.0}) {
+      rule.node[i] = sign * x[j];
+      rule.kronrod[i] = w[j];
+      rule.gauss[i] = g;
+      ++i;
+    }
+  }
+  return rule;
+}
+
+const KronrodRule& kronrodRule() {
+  static const KronrodRule rule = makeRule();
+  return rule;
+}
+
+// A panel of the range, with its Kronrod sums and |Kronrod - Gauss| for the
+// counts low .. high-1, the only ones any of its nodes reaches.
+struct Panel {
+  double from;
+  double to;
+  int low = 0;
+  int high = 0;
+  std::vector<double> sum;
+  std::vector<double> error;
+};
+
+// A node's term smaller than this adds nothing a tolerance could see.
+constexpr double kUnseen = 1e-25;
+
+// P(k | mean) for the counts k = *low .. *high - 1 around the mode where it
+// is at least `floor`, into row[k]; the rest of `row` is left as it was.
+// An empty run (low = high) when even the mode is below it.
+void poissonRun(double mean, int count, double floor, double* row, int* low, int* high) {
+  if (!(mean > 0.0)) {
+    row[0] = 1.0;
+    *low = 0;
+    *high = floor <= 1.0 ? 1 : 0;
+    return;
+  }
+  const int mode = static_cast<int>(std::min(std::floor(mean), static_cast<double>(count - 1)));
+  const double peak = poissonProbability(mode, mean);
+  if (peak < floor) {
+    *low = *high = mode;
+    return;
+  }
+  row[mode] = peak;
+  int k = mode + 1;
+  for (double p = peak; k < count; ++k) {
+    p *= mean / static_cast<double>(k);
+    if (p < floor) break;
+    row[k] = p;
+  }
+  *high = k;
+  k = mode - 1;
+  for (double p = peak; k >= 0; --k) {
+    p *= static_cast<double>(k + 1) / mean;
+    if (p < floor) break;
+    row[k] = p;
+  }
+  *low = k + 1;
+}
+
+// Room for a row of every count, reused by every panel: the Poisson run of
+// a node, and the Kronrod and Gauss sums of a panel (kept zero outside the
+// counts a panel touches).
+struct Scratch {
+  explicit Scratch(std::size_t size) : row(size), kronrod(size, 0.0), gauss(size, 0.0) {}
+  std::vector<double> row;
+  std::vector<double> kronrod;
+  std::vector<double> gauss;
+};
+
+// Fills the panel's sums. A node's terms below kUnseen are left out.
+void integratePanel(const NuisanceDensity& density, double scale, int count, Panel& panel,
+                    Scratch& scratch) {
+  const KronrodRule& rule = kronrodRule();
+  const double half = 0.5 * (panel.to - panel.from);
+  const double middle = 0.5 * (panel.to + panel.from);
+  panel.low = count;
+  panel.high = 0;
+  for (std::size_t i = 0; i < rule.node.size(); ++i) {
+    const double x = middle + half * rule.node[i];
+    const double weight = half * density.density(x);
+    const double kronrod = weight * rule.kronrod[i];
+    if (!(kronrod > 0.0)) continue;
+    const double gauss = weight * rule.gauss[i];
+    int low = 0;
+    int high = 0;
+    poissonRun(scale * density.value(x), count, kUnseen / kronrod, scratch.row.data(), &low,
+               &high);
+    if (low >= high) continue;
+    panel.low = std::min(panel.low, low);
+    panel.high = std::max(panel.high, high);
+    for (int k = low; k < high; ++k) {
+      const auto at = static_cast<std::size_t>(k);
+      scratch.kronrod[at] += kronrod * scratch.row[at];
+      scratch.gauss[at] += gauss * scratch.row[at];
+    }
+  }
+  if (panel.low >= panel.high) panel.low = panel.high = 0;
+  const auto size = static_cast<std::size_t>(panel.high - panel.low);
+  panel.sum.resize(size);
+  panel.error.resize(size);
+  for (std::size_t k = 0; k < size; ++k) {
+    const std::size_t at = k + static_cast<std::size_t>(panel.low);
+    panel.sum[k] = scratch.kronrod[at];
+    panel.error[k] = std::abs(scratch.kronrod[at] - scratch.gauss[at]);
+    scratch.kronrod[at] = 0.0;
+    scratch.gauss[at] = 0.0;
+  }
+}
+
+}  // namespace
+
+std::vector<double> poissonRow(double mean, int count) {
+  std::vector<double> row(static_cast<std::size_t>(std::max(count, 0)), 0.0);
+  int low = 0;
+  int high = 0;
+  // Terms below 1e-22 are not kept, as no sum the construction compares
+  // could show them.
+  if (count > 0) poissonRun(mean, count, 1e-22, row.data(), &low, &high);
+  return row;
+}
+
+std::vector<double> averagedPoissonRow(const NuisanceDensity& density, double scale, int count) {
+  const auto size = static_cast<std::size_t>(count);
+  Scratch scratch(size);
+  std::vector<double> total(size, 0.0);
+  auto addTo = [&](const Panel& panel, double sign) {
+    for (int k = panel.low; k < panel.high; ++k) {
+      total[static_cast<std::size_t>(k)] += sign * panel.sum[static_cast<std::size_t>(k - panel.low)];
+    }
+  };
+  std::vector<Panel> panels;
+  auto add = [&](double from, double to) {
+    Panel panel{from, to, 0, 0, {}, {}};
+    integratePanel(density, scale, count, panel, scratch);
+    addTo(panel, 1.0);
+    panels.push_back(std::move(panel));
+  };
+
+  constexpr int kFirstPanels = 4;
+  const double step = (density.to - density.from) / kFirstPanels;
+  for (int p = 0; p < kFirstPanels; ++p) {
+    const double from = density.from + step * p;
+    add(from, p + 1 == kFirstPanels ? density.to : from + step);
+  }
+  for (;;) {
+    // Each panel's share of the tolerance used, at its worst count; when
+    // the shares sum to at most 1 every count is within its tolerance.
+    double used = 0.0;
+    double worst = -1.0;
+    std::size_t worstPanel = 0;
+    for (std::size_t p = 0; p < panels.size(); ++p) {
+      const Panel& panel = panels[p];
+      double share = 0.0;
+      for (int k = panel.low; k < panel.high; ++k) {
+        const double tolerance =
+            kRelativeTolerance * std::abs(total[static_cast<std::size_t>(k)]) + kAbsoluteTolerance;
+        share = std::max(share, panel.error[static_cast<std::size_t>(k - panel.low)] / tolerance);
+      }
+      used += share;
+      if (share > worst) {
+        worst = share;
+        worstPanel = p;
+      }
+    }
+    if (used <= 1.0) break;
+    if (static_cast<int>(panels.size()) >= kMaxPanels) {
+      throw std::runtime_error("the average over an uncertainty did not converge");
+    }
+    Panel split = std::move(panels[worstPanel]);
+    panels[worstPanel] = std::move(panels.back());
+    panels.pop_back();
+    addTo(split, -1.0);
+    const double middle = 0.5 * (split.from + split.to);
+    add(split.from, middle);
+    add(middle, split.to);
+  }
+  // The running total carries the rounding of the panels taken out: the
+  // row is summed afresh from the panels kept.
+  std::fill(total.begin(), total.end(), 0.0);
+  for (const Panel& panel : panels) addTo(panel, 1.0);
+  return total;
+}
+
+}  // namespace fctable

@@ -1,0 +1,391 @@
+// The accepted stretches of one count with uncertainties: the counts ranked
+// before it followed from sample to sample of s, every change of rank and
+// every crossing of the level between two samples solved for.
+#include "uncertain_stretches.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "bracketed_root.h"
+
+namespace fctable {
+namespace {
+
+// A count whose probability stays below this at both ends of a step
+// changes no sum that could be compared with a level.
+constexpr double kNegligibleProbability = 1e-280;
+
+// Inner points at which the probability of a set that is not a band is
+// sampled.
+constexpr int kInnerSamples = 64;
+
+// s beyond which a count's stretches are not looked for.
+constexpr double kLargestSignal = 1e7;
+
+// A probability below this is known only to the quadrature's absolute
+// tolerance, not to its relative one, so its log R is not to be trusted:
+// such a count ranks last (it holds too little to change any sum).
+constexpr double kSmallestRanked = 1e-14;
+
+// log R = log q - log q_best, or -inf for a count that ranks last.
+double rankKey(double q, double logBest) {
+  return q >= kSmallestRanked ? std::log(q) - logBest : -std::numeric_limits<double>::infinity();
+}
+
+// The model at one s, over the counts 0 .. count-1.
+struct Point {
+  double s;
+  std::vector<double> q;
+  std::vector<double> slope;
+  std::vector<double> key;  // rankKey of each count
+};
+
+class StretchWalk {
+ public:
+  StretchWalk(const AveragedLikelihood& likelihood, double cl, int n)
+      : likelihood_(likelihood), cl_(cl), n_(n) {}
+
+  std::vector<MuStretch> stretches();
+
+ private:
+  Point at(double s, int count);
+  // Whether m is ranked before n at the point.
+  bool before(const Point& point, int m) const {
+    const auto i = static_cast<std::size_t>(m);
+    const auto j = static_cast<std::size_t>(n_);
+    return point.key[i] > point.key[j] || (point.key[i] == point.key[j] && m < n_);
+  }
+  // Where m and n swap ranks between the points, each added to `swaps`.
+  void swapsOf(const Point& low, const Point& high, int m, int count,
+               std::vector<std::pair<double, int>>& swaps);
+  // The accepted parts of [low.s, high.s], where the counts in `set` are
+  // those ranked before n.
+  void acceptedPart(const Point& low, const Point& high, const std::vector<char>& set, int count);
+  void unimodalPart(const Point& low, const Point& high, const std::vector<char>& set, int count);
+  double levelCrossing(double from, double to, const std::vector<char>& set, int count);
+  void accept(double from, double to);
+  // Whether n is accepted throughout the step or nowhere in it, whatever
+  // the swaps inside, recording what is accepted; false when that takes
+  // the swaps.
+  bool settled(const Point& low, const Point& high, int count);
+
+  const AveragedLikelihood& likelihood_;
+  double cl_;
+  int n_;
+  std::vector<double> logBest_;
+  std::vector<MuStretch> accepted_;
+};
+
+double sumOver(const std::vector<double>& values, const std::vector<char>& set) {
+  double sum = 0.0;
+  for (std::size_t m = 0; m < set.size(); ++m) {
+    if (set[m]) sum += values[m];
+  }
+  return sum;
+}
+
+// The lowest and highest count of the set and how many it holds.
+struct SetSpan {
+  int low = -1;
+  int high = -1;
+  int size = 0;
+  // The counts are one run (or none).
+  bool isBand() const { return size == 0 || high - low + 1 == size; }
+};
+
+SetSpan spanOf(const std::vector<char>& set) {
+  SetSpan span;
+  for (std::size_t m = 0; m < set.size(); ++m) {
+    if (!set[m]) continue;
+    if (span.low < 0) span.low = static_cast<int>(m);
+    span.high = static_cast<int>(m);
+    ++span.size;
+  }
+  return span;
+}
+
+// Whether the counts of the set are one run next to n (or none).
+bool isBandNextTo(const std::vector<char>& set, int n) {
+  const SetSpan span = spanOf(set);
+  return span.size == 0 || (span.isBand() && (span.high + 1 == n || span.low - 1 == n));
+}
+
+// Ends of a step are solved for to about this, relative.
+constexpr double kResolution = 0x1p-41;
+
+// Where f changes sign between `from` and `to`: the bracket, narrowed, as
+// (lower end, upper end).
+template <class F>
+std::pair<double, double> solve(F f, double from, double to) {
+  const SignChange change = narrowSignChange(f, from, to, kResolution);
+  return std::minmax(change.negative, change.nonNegative);
+}
+
+Point StretchWalk::at(double s, int count) {
+  Point point{s, {}, {}, {}};
+  point.q = likelihood_.probabilities(s, count, &point.slope);
+  while (static_cast<int>(logBest_.size()) < count) {
+    logBest_.push_back(likelihood_.logBest(static_cast<int>(logBest_.size())));
+  }
+  point.key.resize(point.q.size());
+  for (std::size_t m = 0; m < point.q.size(); ++m) {
+    point.key[m] = rankKey(point.q[m], logBest_[m]);
+  }
+  return point;
+}
+
+// log R(m) - log R(n) at the point, and its slope; a key of -inf (q below
+// what is computed) is taken as a very small finite one, so that the
+// solver sees numbers.
+struct KeyGap {
+  double gap;
+  double slope;
+};
+
+KeyGap keyGap(const Point& point, int m, int n) {
+  constexpr double kFloor = -1e4;
+  const auto i = static_cast<std::size_t>(m);
+  const auto j = static_cast<std::size_t>(n);
+  auto keySlope = [&](std::size_t k) {
+    return point.q[k] > 0.0 ? point.slope[k] / point.q[k] : 0.0;
+  };
+  return {std::max(point.key[i], kFloor) - std::max(point.key[j], kFloor), keySlope(i) - keySlope(j)};
+}
+
+// Whether the gap closes at the low end and opens at the high one, so that
+// where it turns the order may be the other one, for a while.
+bool gapTurns(const KeyGap& atLow, const KeyGap& atHigh) {
+  const bool closing = atLow.gap > 0.0 ? atLow.slope < 0.0 : atLow.slope > 0.0;
+  const bool opening = atHigh.gap > 0.0 ? atHigh.slope > 0.0 : atHigh.slope < 0.0;
+  return closing && opening;
+}
+
+void StretchWalk::swapsOf(const Point& low, const Point& high, int m, int count,
+                       std::vector<std::pair<double, int>>& swaps) {
+  const KeyGap atLow = keyGap(low, m, n_);
+  const KeyGap atHigh = keyGap(high, m, n_);
+  auto gapAt = [&](double s) { return keyGap(at(s, count), m, n_).gap; };
+  auto crossing = [&](double from, double to) {
+    const auto [left, right] = solve(gapAt, from, to);
+    return right > left ? right : left;
+  };
+  if (before(low, m) != before(high, m)) {
+    // A tie at an end (ranked by the lower count there) ends at that end.
+    swaps.emplace_back(atLow.gap == 0.0    ? low.s
+                       : atHigh.gap == 0.0 ? high.s
+                                           : crossing(low.s, high.s),
+                       m);
+    return;
+  }
+  // The same order at both ends: two swaps only where the gap turns.
+  if (atLow.gap == 0.0 || atHigh.gap == 0.0 || !gapTurns(atLow, atHigh)) return;
+  const auto [left, right] =
+      solve([&](double s) { return keyGap(at(s, count), m, n_).slope; }, low.s, high.s);
+  const double middle = 0.5 * (left + right);
+  const double gap = gapAt(middle);
+  if ((gap > 0.0) == (atLow.gap > 0.0) || gap == 0.0) return;
+  swaps.emplace_back(crossing(low.s, middle), m);
+  swaps.emplace_back(crossing(middle, high.s), m);
+}
+
+// Every count ranked before n somewhere in the step is ranked before it at
+// one end, or has a gap in log R that closes and opens again; the counts
+// ranked before it at both ends and with no such gap are so throughout.
+// The probability of the first set bounds that of the counts before n from
+// above, of the second from below. Each is a band's, which turns at most
+// once, so its ends and slopes say whether it stays on one side of cl.
+bool StretchWalk::settled(const Point& low, const Point& high, int count) {
+  const auto size = static_cast<std::size_t>(count);
+  std::vector<char> always(size, 0);
+  std::vector<char> ever(size, 0);
+  for (int m = 0; m < count; ++m) {
+    if (m == n_) continue;
+    const auto i = static_cast<std::size_t>(m);
+    const bool turns = gapTurns(keyGap(low, m, n_), keyGap(high, m, n_));
+    const bool first = before(low, m);
+    const bool last = before(high, m);
+    always[i] = first && last && !turns;
+    ever[i] = first || last || turns;
+  }
+  if (spanOf(always).isBand() && sumOver(low.q, always) >= cl_ && sumOver(high.q, always) >= cl_) {
+    return true;  // rising and falling once, it is lowest at an end
+  }
+  if (spanOf(ever).isBand() && sumOver(low.q, ever) < cl_ && sumOver(high.q, ever) < cl_ &&
+      !(sumOver(low.slope, ever) > 0.0 && sumOver(high.slope, ever) < 0.0)) {
+    accept(low.s, high.s);  // with no peak inside, it is highest at an end
+    return true;
+  }
+  return false;
+}
+
+void StretchWalk::accept(double from, double to) {
+  if (!accepted_.empty() && from <= accepted_.back().to) {
+    accepted_.back().to = std::max(accepted_.back().to, to);
+  } else {
+    accepted_.push_back({from, to});
+  }
+}
+
+// The last s below the crossing on the accepted side (probability below cl).
+double StretchWalk::levelCrossing(double from, double to, const std::vector<char>& set, int count) {
+  auto excess = [&](double s) { return sumOver(at(s, count).q, set) - cl_; };
+  return narrowSignChange(excess, from, to, kResolution).negative;
+}
+
+// The probability of the set turns at most once between the ends (a band
+// next to n rises and falls once): where both ends are on one side of cl
+// and the slopes show a turn towards the other, the turning point decides.
+void StretchWalk::unimodalPart(const Point& low, const Point& high, const std::vector<char>& set,
+                            int count) {
+  const double atLow = sumOver(low.q, set);
+  const double atHigh = sumOver(high.q, set);
+  const double slopeLow = sumOver(low.slope, set);
+  const double slopeHigh = sumOver(high.slope, set);
+  auto turn = [&] {
+    auto slope = [&](double s) { return sumOver(at(s, count).slope, set); };
+    const auto [left, right] = solve(slope, low.s, high.s);
+    return 0.5 * (left + right);
+  };
+  if (atLow < cl_ && atHigh < cl_) {
+    if (slopeLow > 0.0 && slopeHigh < 0.0) {
+      const double peak = turn();
+      if (sumOver(at(peak, count).q, set) >= cl_) {
+        accept(low.s, levelCrossing(low.s, peak, set, count));
+        accept(levelCrossing(peak, high.s, set, count), high.s);
+        return;
+      }
+    }
+    accept(low.s, high.s);
+  } else if (atLow < cl_) {
+    accept(low.s, levelCrossing(low.s, high.s, set, count));
+  } else if (atHigh < cl_) {
+    accept(levelCrossing(low.s, high.s, set, count), high.s);
+  } else if (slopeLow < 0.0 && slopeHigh > 0.0) {
+    const double dip = turn();
+    if (sumOver(at(dip, count).q, set) < cl_) {
+      accept(levelCrossing(low.s, dip, set, count), levelCrossing(dip, high.s, set, count));
+    }
+  }
+}
+
+void StretchWalk::acceptedPart(const Point& low, const Point& high, const std::vector<char>& set,
+                            int count) {
+  if (isBandNextTo(set, n_)) {
+    unimodalPart(low, high, set, count);
+    return;
+  }
+  Point from = low;
+  for (int k = 1; k <= kInnerSamples + 1; ++k) {
+    Point to = k <= kInnerSamples
+                   ? at(low.s + (high.s - low.s) * k / (kInnerSamples + 1), count)
+                   : high;
+    unimodalPart(from, to, set, count);
+    from = std::move(to);
+  }
+}
+
+std::vector<MuStretch> StretchWalk::stretches() {
+  const auto j = static_cast<std::size_t>(n_);
+  const double efficiency = likelihood_.uncertainties().efficiency;
+  const double background = likelihood_.background();
+  double s = 0.0;
+  std::optional<Point> previous;
+  for (;;) {
+    // A step of half a standard deviation of the count; the step sets only
+    // how much is solved for between two samples, not what is found.
+    const double mean = efficiency * s + background;
+    const double next = s + 0.5 * std::sqrt(mean + 1.0) / efficiency;
+    if (next > kLargestSignal) throw std::length_error("count accepted beyond any signal");
+    // The counts compared grow in blocks, so that a sample serves as the
+    // low end of the next step while they stay the same.
+    constexpr int kBlock = 32;
+    const int count = (std::max(likelihood_.countsAt(next), n_ + 2) + kBlock - 1) / kBlock * kBlock;
+    if (!previous || previous->s != s || static_cast<int>(previous->q.size()) != count) {
+      previous = at(s, count);
+    }
+    const Point low = std::move(*previous);
+    const Point high = at(next, count);
+    const auto size = static_cast<std::size_t>(count);
+
+    if (std::max(low.q[j], high.q[j]) >= kNegligibleProbability && !settled(low, high, count)) {
+      // The swaps of n with another count between the samples, in order.
+      std::vector<std::pair<double, int>> swaps;
+      for (int m = 0; m < count; ++m) {
+        const auto i = static_cast<std::size_t>(m);
+        if (m == n_ || std::max(low.q[i], high.q[i]) < kNegligibleProbability) continue;
+        swapsOf(low, high, m, count, swaps);
+      }
+      std::sort(swaps.begin(), swaps.end());
+      std::vector<char> set(size, 0);
+      for (int m = 0; m < count; ++m) set[static_cast<std::size_t>(m)] = before(low, m);
+      Point from = low;
+      for (const auto& [t, m] : swaps) {
+        if (t > from.s) {
+          Point to = at(t, count);
+          acceptedPart(from, to, set, count);
+          from = std::move(to);
+        }
+        set[static_cast<std::size_t>(m)] ^= 1;
+      }
+      acceptedPart(from, high, set, count);
+    }
+
+    // The walk ends where the counts above n that are ranked before it hold
+    // cl and n lies below the bulk of the counts (P(0..n) at most a tenth of
+    // 1 - cl). This is a rule, not a proof: where R(m) / R(n) rises with s
+    // for m > n, the counts above n keep their rank over it, and those
+    // further up pass it before they come to hold probability.
+    double heldAbove = 0.0;
+    double heldBelow = 0.0;
+    for (int m = 0; m < count; ++m) {
+      const double q = high.q[static_cast<std::size_t>(m)];
+      if (m <= n_) {
+        heldBelow += q;
+      } else if (before(high, m)) {
+        heldAbove += q;
+      }
+    }
+    if (heldAbove >= cl_ && heldBelow <= 0.1 * (1.0 - cl_)) break;
+    s = next;
+    previous = high;
+  }
+  if (accepted_.empty()) {
+    throw std::runtime_error("count " + std::to_string(n_) +
+                             " is never accepted: its probability stays below 1e-14, which "
+                             "ranks it last, or under the level's share");
+  }
+  return accepted_;
+}
+
+}  // namespace
+
+std::vector<MuStretch> uncertainStretches(const AveragedLikelihood& likelihood, double cl, int n) {
+  return StretchWalk(likelihood, cl, n).stretches();
+}
+
+UncertainRegion uncertainRegion(const AveragedLikelihood& likelihood, double s, double cl) {
+  const int count = likelihood.countsAt(s);
+  const std::vector<double> q = likelihood.probabilities(s, count);
+  std::vector<std::pair<double, int>> ranked;
+  for (int m = 0; m < count; ++m) {
+    const double value = q[static_cast<std::size_t>(m)];
+    ranked.emplace_back(rankKey(value, likelihood.logBest(m)), m);
+  }
+  // Decreasing R, the lower count first among equal ones.
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  UncertainRegion region{{}, 0.0};
+  for (const auto& [key, m] : ranked) {
+    if (region.probability >= cl) break;
+    region.counts.push_back(m);
+    region.probability += q[static_cast<std::size_t>(m)];
+  }
+  std::sort(region.counts.begin(), region.counts.end());
+  return region;
+}
+
+}  // namespace fctable
