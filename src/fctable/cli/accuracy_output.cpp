@@ -3,58 +3,49 @@
 #include "calculator_layout.h"
 #include "conventions_text.h"
 #include "json_text.h"
+#include "report_table.h"
 #include "reports.h"
 
 namespace fctable {
 
-std::string accuracyOutput(const std::vector<AccuracyRange>& ranges, const std::string& table,
+std::string accuracyOutput(const std::vector<AccuracyRange>& ranges, const std::string& tableName,
                            const AppliedConventions& applied, const ReportStyle& style) {
   const std::string conventions = "computed values: " + conventionsLine(applied, style.uncertainties);
+  ReportTable table({{"b_from", "", ColumnKind::Given},
+                     {"b_to", "", ColumnKind::Given},
+                     {"backgrounds", "", ColumnKind::Whole},
+                     {"cl", "", ColumnKind::Given},
+                     {"absolute", "", ColumnKind::Given},
+                     {"absolute_at_b", "", ColumnKind::Given},
+                     {"relative", "", ColumnKind::Given},
+                     {"relative_at_b", "", ColumnKind::Given}});
+  for (const AccuracyRange& range : ranges) {
+    for (std::size_t j = 0; j < range.columns.size(); ++j) {
+      const ColumnAccuracy& column = range.columns[j];
+      table.addRow({range.from, range.to, static_cast<int>(range.points), kCalculatorLevels[j],
+                    column.absolute.value, column.absolute.background, column.relative.value,
+                    column.relative.background});
+    }
+  }
   switch (style.format) {
     case OutputFormat::Json: {
       Json document = reportDocument(Command::Accuracy, style, applied);
-      document["table"] = table;
-      Json results = Json::array();
-      for (const AccuracyRange& range : ranges) {
-        for (std::size_t j = 0; j < range.columns.size(); ++j) {
-          const ColumnAccuracy& column = range.columns[j];
-          results.push_back({{"b_from", range.from},
-                             {"b_to", range.to},
-                             {"backgrounds", range.points},
-                             {"cl", kCalculatorLevels[j]},
-                             {"absolute", column.absolute.value},
-                             {"absolute_at_b", column.absolute.background},
-                             {"relative", column.relative.value},
-                             {"relative_at_b", column.relative.background}});
-        }
-      }
-      document["results"] = std::move(results);
+      document["table"] = tableName;
+      document["results"] = table.json();
       return jsonText(document);
     }
-    case OutputFormat::Csv: {
-      std::string text = csvCommentLine(
-          Command::Accuracy,
-          "largest difference, calculator interpolation of " + table +
-              " minus computed, absolute and relative, and the background where, over b in "
-              "(b_from, b_to] (b = 0 included)",
-          conventions);
-      text += "b_from,b_to,backgrounds,cl,absolute,absolute_at_b,relative,relative_at_b\n";
-      for (const AccuracyRange& range : ranges) {
-        for (std::size_t j = 0; j < range.columns.size(); ++j) {
-          const ColumnAccuracy& column = range.columns[j];
-          text += givenValue(range.from) + "," + givenValue(range.to) + "," +
-                  std::to_string(range.points) + "," + givenValue(kCalculatorLevels[j]) + "," +
-                  givenValue(column.absolute.value) + "," + givenValue(column.absolute.background) +
-                  "," + givenValue(column.relative.value) + "," +
-                  givenValue(column.relative.background) + "\n";
-        }
-      }
-      return text;
-    }
+    case OutputFormat::Csv:
+      return csvCommentLine(
+                 Command::Accuracy,
+                 "largest difference, calculator interpolation of " + tableName +
+                     " minus computed, absolute and relative, and the background where, over b "
+                     "in (b_from, b_to] (b = 0 included)",
+                 conventions) +
+             table.csv(style.digits);
     case OutputFormat::Text:
       break;
   }
-  return "Table interpolated: " + table + "\n" + conventions + "\n\n" +
+  return "Table interpolated: " + tableName + "\n" + conventions + "\n\n" +
          formatAccuracyReport(ranges);
 }
 

@@ -3,10 +3,9 @@
 
 #include "conventions_text.h"
 #include "decimal_text.h"
-#include "json_text.h"
 #include "number_list.h"
+#include "report_table.h"
 #include "reports.h"
-#include "text_table.h"
 
 namespace fctable {
 namespace {
@@ -34,6 +33,10 @@ std::string rangeText(const CoverageResult& coverage) {
 }  // namespace
 
 std::string coverageReport(const CoverageResult& coverage, const ReportStyle& style) {
+  ReportTable table({{"mu", "", ColumnKind::Given}, {"coverage", "", ColumnKind::Fixed}});
+  for (std::size_t i = 0; i < coverage.mus.size(); ++i) {
+    table.addRow({coverage.mus[i], coverage.values[i]});
+  }
   const std::string conventions = conventionsLine(coverage.applied, style.uncertainties);
   const std::string what = "coverage of the " + percentText(coverage.cl) +
                            " CL intervals, b = " + givenValue(coverage.background);
@@ -42,11 +45,7 @@ std::string coverageReport(const CoverageResult& coverage, const ReportStyle& st
       Json document = reportDocument(Command::Coverage, style, coverage.applied);
       document["b"] = coverage.background;
       document["cl"] = coverage.cl;
-      Json results = Json::array();
-      for (std::size_t i = 0; i < coverage.mus.size(); ++i) {
-        results.push_back({{"mu", coverage.mus[i]}, {"coverage", coverage.values[i]}});
-      }
-      document["results"] = std::move(results);
+      document["results"] = table.json();
       const CoverageMinimum& lowest = coverage.minimum;
       Json side = nullptr;
       if (lowest.side == CoverageMinimum::Side::Above) side = "above";
@@ -58,31 +57,20 @@ std::string coverageReport(const CoverageResult& coverage, const ReportStyle& st
                              {"mu_to", coverage.to}};
       return jsonText(document);
     }
-    case OutputFormat::Csv: {
-      std::string text = csvCommentLine(Command::Coverage,
-                                        what + " at each mu; lowest over " + rangeText(coverage) +
-                                            ": " + minimumText(coverage, style.digits),
-                                        conventions);
-      text += "mu,coverage\n";
-      for (std::size_t i = 0; i < coverage.mus.size(); ++i) {
-        text += givenValue(coverage.mus[i]) + "," +
-                fixedDecimals(coverage.values[i], style.digits) + "\n";
-      }
-      return text;
-    }
+    case OutputFormat::Csv:
+      return csvCommentLine(Command::Coverage,
+                            what + " at each mu; lowest over " + rangeText(coverage) + ": " +
+                                minimumText(coverage, style.digits),
+                            conventions) +
+             table.csv(style.digits);
     case OutputFormat::Text:
       break;
-  }
-  TextTable table;
-  table.addRow({"mu", "coverage"});
-  for (std::size_t i = 0; i < coverage.mus.size(); ++i) {
-    table.addRow({givenValue(coverage.mus[i]), fixedDecimals(coverage.values[i], style.digits)});
   }
   std::string title = what;
   title[0] = 'C';
   return textHeading(title + ": the probability that the interval holds the true mu (exact)",
                      conventions) +
-         table.text() + "\nlowest coverage for " + rangeText(coverage) + ": " +
+         table.text(style.digits) + "\nlowest coverage for " + rangeText(coverage) + ": " +
          minimumText(coverage, style.digits) + "\n";
 }
 

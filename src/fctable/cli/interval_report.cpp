@@ -1,11 +1,13 @@
-// The intervals of many counts as text (a table like the paper's), CSV or
-// JSON, with the stretches of accepted mu wherever they have gaps.
+// The intervals of many counts as text (a table like the paper's, rows n
+// and columns b), CSV or JSON, with the stretches of accepted mu wherever
+// they have gaps.
 #include <algorithm>
 
 #include "conventions_text.h"
 #include "decimal_text.h"
 #include "json_text.h"
 #include "number_list.h"
+#include "report_table.h"
 #include "reports.h"
 #include "text_table.h"
 
@@ -79,57 +81,37 @@ std::string intervalText(const IntervalGrid& grid, const ReportStyle& style,
 
 std::string intervalReport(const IntervalGrid& grid, const ReportStyle& style) {
   const std::string conventions = conventionsLine(grid.applied, style.uncertainties);
-  switch (style.format) {
-    case OutputFormat::Json: {
-      Json document = reportDocument(Command::Interval, style, grid.applied);
-      Json results = Json::array();
-      for (std::size_t i = 0; i < grid.backgrounds.size(); ++i) {
-        for (std::size_t j = 0; j < grid.levels.size(); ++j) {
-          for (const CountInterval& interval : grid.intervals[i][j]) {
-            Json stretches = Json::array();
-            for (const MuStretch& stretch : interval.stretches)
-              stretches.push_back({stretch.from, stretch.to});
-            results.push_back({{"b", grid.backgrounds[i]},
-                               {"cl", grid.levels[j]},
-                               {"n", interval.n},
-                               {"lower", interval.lower},
-                               {"upper", interval.upper},
-                               {"stretches", std::move(stretches)}});
-          }
+  if (style.format == OutputFormat::Text) return intervalText(grid, style, conventions);
+  ReportTable table({{"b", "", ColumnKind::Given},
+                     {"cl", "", ColumnKind::Given},
+                     {"n", "", ColumnKind::Whole},
+                     {"lower", "", ColumnKind::Fixed},
+                     {"upper", "", ColumnKind::Fixed},
+                     {"stretches", "", ColumnKind::Pairs, {"stretch", "from", "to"}}});
+  for (std::size_t i = 0; i < grid.backgrounds.size(); ++i) {
+    for (std::size_t j = 0; j < grid.levels.size(); ++j) {
+      for (const CountInterval& interval : grid.intervals[i][j]) {
+        std::vector<MuPair> stretches;
+        for (const MuStretch& stretch : interval.stretches) {
+          stretches.push_back({stretch.from, stretch.to});
         }
+        table.addRow({grid.backgrounds[i], grid.levels[j], interval.n, interval.lower,
+                      interval.upper, std::move(stretches)});
       }
-      document["results"] = std::move(results);
-      return jsonText(document);
     }
-    case OutputFormat::Csv: {
-      std::string text = csvCommentLine(
-          Command::Interval,
-          "interval [lower, upper] of mu for count n at background b and level cl, one row per "
-          "stretch of accepted mu [from, to] (a count whose accepted mu have gaps has rows for "
-          "stretch 1, 2, ...)",
-          conventions);
-      text += "b,cl,n,lower,upper,stretch,from,to\n";
-      for (std::size_t i = 0; i < grid.backgrounds.size(); ++i) {
-        for (std::size_t j = 0; j < grid.levels.size(); ++j) {
-          for (const CountInterval& interval : grid.intervals[i][j]) {
-            const std::string row = givenValue(grid.backgrounds[i]) + "," +
-                                    givenValue(grid.levels[j]) + "," + std::to_string(interval.n) +
-                                    "," + fixedDecimals(interval.lower, style.digits) + "," +
-                                    fixedDecimals(interval.upper, style.digits) + ",";
-            for (std::size_t s = 0; s < interval.stretches.size(); ++s) {
-              text += row + std::to_string(s + 1) + "," +
-                      fixedDecimals(interval.stretches[s].from, style.digits) + "," +
-                      fixedDecimals(interval.stretches[s].to, style.digits) + "\n";
-            }
-          }
-        }
-      }
-      return text;
-    }
-    case OutputFormat::Text:
-      break;
   }
-  return intervalText(grid, style, conventions);
+  if (style.format == OutputFormat::Json) {
+    Json document = reportDocument(Command::Interval, style, grid.applied);
+    document["results"] = table.json();
+    return jsonText(document);
+  }
+  return csvCommentLine(
+             Command::Interval,
+             "interval [lower, upper] of mu for count n at background b and level cl, one row per "
+             "stretch of accepted mu [from, to] (a count whose accepted mu have gaps has rows for "
+             "stretch 1, 2, ...)",
+             conventions) +
+         table.csv(style.digits);
 }
 
 }  // namespace fctable
