@@ -477,17 +477,10 @@ TEST(OutputFiles, FileIsReplacedOnlyByACompleteResult) {
 
   // The intervals of 0..400 are about 9 kB; the file size limit stops them
   // at 4 kB, as a full disk would.
-  std::vector<std::string> args{FCTABLE_BINARY, "interval", "--n", "0:400", "--b", "1",
-                                "--plain",      "-o",       path};
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  const testsupport::ChildOutcome cut = testsupport::runInChild([&argv] {
-    testsupport::resetSignalsForExec();
-    const rlimit limit{4096, 4096};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    ::execv(argv[0], argv.data());
-  });
+  testsupport::ChildSetup limited;
+  limited.limits = {{RLIMIT_FSIZE, 4096, testsupport::LimitFrom::Start}};
+  const testsupport::ChildOutcome cut = testsupport::runProgram(
+      FCTABLE_BINARY, {"interval", "--n", "0:400", "--b", "1", "--plain", "-o", path}, limited);
   EXPECT_TRUE(cut.exited);
   EXPECT_EQ(cut.status, 1);
   EXPECT_NE(cut.err.find("fc-table: cannot write " + path + ": File too large"), std::string::npos)

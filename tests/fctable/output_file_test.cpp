@@ -4,7 +4,6 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "output_file.h"
 #include "table_files.h"
 
@@ -128,27 +128,25 @@ TEST_F(OutputFileTest, WriteThatFailsHalfWayLeavesTheFile) {
   const std::string file = path("limited.dat");
   const std::string old(1000, 'o');
   putFile(file, old);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{4096, 4096};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    try {
-      OutputFile output(file);
-      output.write(std::string(3000, 'a'));
-      output.write(std::string(3000, 'b'));
-      output.close();
-    } catch (const OutputError& error) {
-      const std::string expected = "cannot write " + file + ": File too large";
-      ::_exit(error.what() == expected ? 0 : 3);
-    }
-    ::_exit(4);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "3: another message, 4: no failure";
+  testsupport::ChildSetup limited;
+  limited.limits = {{RLIMIT_FSIZE, 4096, testsupport::LimitFrom::Start}};
+  const testsupport::ChildOutcome child = testsupport::runInChild(
+      [&file] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        try {
+          OutputFile output(file);
+          output.write(std::string(3000, 'a'));
+          output.write(std::string(3000, 'b'));
+          output.close();
+        } catch (const OutputError& error) {
+          const std::string expected = "cannot write " + file + ": File too large";
+          ::_exit(error.what() == expected ? 0 : 3);
+        }
+        ::_exit(4);
+      },
+      limited);
+  ASSERT_TRUE(child.exited);
+  EXPECT_EQ(child.status, 0) << "3: another message, 4: no failure";
   EXPECT_EQ(testing::fileBytes(file), old);
   EXPECT_EQ(files(), std::vector<std::string>{"limited.dat"});
 }

@@ -3,15 +3,12 @@
 // the work ends in an error.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
 
+#include "child_process.h"
 #include "progress_meter.h"
 
 namespace fctable {
@@ -20,31 +17,11 @@ namespace {
 // Runs `body` in a child process whose standard error is a pseudo-terminal
 // and returns what it wrote there.
 std::string terminalErrorOf(const std::function<void()>& body) {
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
-    ADD_FAILURE() << "no pseudo-terminal";
-    return {};
-  }
-  const std::string slaveName = ::ptsname(master);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int slave = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY);
-    if (slave < 0 || ::dup2(slave, STDERR_FILENO) < 0) ::_exit(126);
-    ::close(slave);
-    body();
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  // Once the child is gone the terminal holds what it wrote, then reports EIO.
-  std::string written;
-  char buffer[256];
-  for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) {
-    written.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(master);
-  return written;
+  testsupport::ChildSetup setup;
+  setup.error.to = testsupport::OutputTo::Terminal;
+  const testsupport::ChildOutcome child = testsupport::runInChild(body, setup);
+  EXPECT_TRUE(child.exited && child.status == testsupport::kBodyReturned);
+  return child.terminal;
 }
 
 // A clock the test moves by hand.

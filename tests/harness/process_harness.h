@@ -2,16 +2,12 @@
 // the table file, standard streams, privileges and limits that a test chooses,
 // and collects what it wrote, how it ended and what became of the table file.
 //
-// The program is started the way a job-control shell starts a job: a relay
-// process makes a new session (taking the pseudo-terminal, if any, as its
-// controlling terminal) and forks the program into a process group of its own,
-// the foreground group of that terminal. So the program is a session member
-// whose group is not orphaned, and SIGTSTP stops it as it would at a console.
-// The relay only waits for the program and passes its wait status back.
-//
-// The harness ignores SIGPIPE in the test process (a write to the input of a
-// program that has gone must not kill the test); the program itself starts
-// with every signal at its default action and none blocked.
+// The program is started by the shared child-process runner (child_process.h)
+// as a foreground job, the way a job-control shell starts one: it is a session
+// member whose group is not orphaned, in the foreground of the pseudo-terminal
+// if it has one, so that SIGTSTP stops it as it would at a console. It starts
+// with every signal at its default action and none blocked; the test process
+// ignores SIGPIPE while the program's input is a pipe.
 
 #pragma once
 
@@ -27,19 +23,20 @@
 #include <string_view>
 #include <vector>
 
+#include "child_process.h"
+#include "pseudo_terminal.h"
+
 namespace e2e {
 
-using Milliseconds = std::chrono::milliseconds;
+using testsupport::Milliseconds;
 
 // The name under which the program looks for its table.
 inline constexpr std::string_view kTableFileName = "fc_tab12.dat";
 
-// The byte that a terminal in canonical mode takes as end of file (VEOF,
-// Ctrl+D): at the start of a line the program's read returns 0.
-inline constexpr char kTerminalEndOfFile = '\x04';
-
-// The uid and gid of an unprivileged run.
-inline constexpr uid_t kUnprivilegedId = 65534;
+// The byte that ends the input typed on the terminal (Ctrl+D), and the uid
+// and gid of an unprivileged run.
+using testsupport::kTerminalEndOfFile;
+using testsupport::kUnprivilegedId;
 
 enum class TableKind {
   Absent,       // no entry of that name
@@ -87,13 +84,10 @@ enum class ErrorKind {
   Closed,        // descriptor 2 is not open in the program
 };
 
-// When a lowered RLIMIT_NOFILE takes effect. From exec it binds the dynamic
-// loader too, which needs a descriptor above 2 for each shared library: a
-// limit of 3 stops the program before main(). From the first output it binds
-// the program's own code alone: standard output (a pipe) is filled up before
-// the start, the harness waits until the program is blocked writing to it,
-// sets the limit with prlimit, and only then reads (and drops) its filler.
-enum class LimitFrom { Exec, FirstOutput };
+// When a lowered RLIMIT_NOFILE takes effect: from the start it binds the
+// dynamic loader too (a limit of 3 stops the program before main()), from
+// the first output the program's own code alone.
+using testsupport::LimitFrom;
 
 struct RunOptions {
   // Another build of the program to run instead of fcsens (an absolute path).
@@ -106,7 +100,7 @@ struct RunOptions {
   ErrorKind error = ErrorKind::Pipe;
   bool unprivileged = false;             // run as uid and gid 65534 (needs root)
   std::optional<rlim_t> openFileLimit;   // RLIMIT_NOFILE of the program
-  LimitFrom openFileLimitFrom = LimitFrom::Exec;
+  LimitFrom openFileLimitFrom = LimitFrom::Start;
   Milliseconds timeout{10000};           // of a one-shot run
 };
 
@@ -146,7 +140,7 @@ struct RunResult {
 const char* fcsensPath();
 
 // True when the test process may run the program under another uid.
-bool canChangeUser();
+using testsupport::canChangeUser;
 
 // Runs the program to its end, or kills it at options.timeout.
 RunResult runProgram(const RunOptions& options);
@@ -162,10 +156,6 @@ struct OpenDescriptor {
 // by device and inode), if it has one open.
 std::optional<OpenDescriptor> findOpenDescriptor(pid_t pid, const std::string& path);
 
-// The state letter of process pid in /proc/<pid>/stat (R, S, T, Z, ...), if
-// the process is there.
-std::optional<char> processState(pid_t pid);
-
 // A running program to talk to: typed input, output awaited by content,
 // signals. Every wait polls all of the program's streams together.
 class Session {
@@ -176,72 +166,51 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   // The program's own process (not its relay): for signals and /proc.
-  pid_t pid() const { return programPid_; }
-  const std::string& directory() const { return directory_; }
+  pid_t pid() const { return child_.pid(); }
+  const std::string& directory() const { return directory_.path; }
   std::string tablePath() const;
 
   // Queues bytes for standard input (the pipe, or typed on the terminal);
   // they are written while the session waits, as fast as the program takes
   // them. Once the program no longer reads, they are dropped.
-  void send(std::string_view bytes);
+  void send(std::string_view bytes) { child_.send(bytes); }
   // Closes the input pipe once the queued bytes are written. On a terminal,
   // send kTerminalEndOfFile instead.
-  void closeInput();
-  void signal(int sig);
+  void closeInput() { child_.closeInput(); }
+  void signal(int sig) { child_.signal(sig); }
 
   // Waits until standard output holds text after the end of the previous
   // match; true when it does. False when output ended without it, or at the
   // timeout.
-  bool readUntil(std::string_view text, Milliseconds timeout);
+  bool readUntil(std::string_view text, Milliseconds timeout) { return child_.readUntil(output_, text, timeout); }
   // Waits until the program is stopped by job control (state T), reading
   // its streams meanwhile; false at the timeout or once it has ended.
-  bool awaitStopped(Milliseconds timeout);
+  bool awaitStopped(Milliseconds timeout) { return child_.awaitStopped(timeout); }
   // Waits for the program's end and the end of its output; kills it with
   // SIGKILL at the timeout and then reports timedOut.
   Termination wait(Milliseconds timeout);
 
-  const std::string& output() const { return out_; }
-  const std::string& errors() const { return err_; }
-  bool ended() const { return waitStatus_.has_value(); }
+  const std::string& output() const { return child_.collected(output_); }
+  const std::string& errors() const { return child_.collected(testsupport::Stream::Errors); }
+  bool ended() const { return child_.ended(); }
   FileState tableBefore() const { return tableBefore_; }
   FileState tableNow() const;
 
  private:
-  using Clock = std::chrono::steady_clock;
-  void start(const RunOptions& options);
-  template <class Done>
-  bool pump(Clock::time_point deadline, Done done);
-  void pollOnce(Clock::time_point deadline);
-  void readOutput();
-  void readErrors();
-  void lowerLimitAtFirstWrite(rlim_t limit);
-  void writePending();
-  void readStatus();
-  void dropInput();
-  void closeOutput();
-  void finish();
-  bool streamsDone() const { return outFd_ < 0 && errFd_ < 0; }
+  // The program's working directory, removed with what it holds.
+  struct Directory {
+    Directory();
+    ~Directory();
+    Directory(const Directory&) = delete;
+    Directory& operator=(const Directory&) = delete;
+    std::string path;
+  };
 
-  std::string directory_;
-  pid_t relayPid_ = -1;
-  pid_t programPid_ = -1;
-  int ptyMaster_ = -1;
-  int inFd_ = -1;   // where input is written: a pipe or the terminal master
-  int outFd_ = -1;  // where output is read: a pipe or the terminal master
-  int errFd_ = -1;
-  int statusFd_ = -1;
-  int startFailureFd_ = -1;
-  InputKind inputKind_ = InputKind::Pipe;
-  bool closeInputWhenWritten_ = false;
-  std::optional<std::size_t> closeReaderAfter_;
-  std::size_t fillerLeft_ = 0;  // bytes put in the output pipe by the harness
-  std::string pendingInput_;
-  std::string out_;
-  std::string err_;
-  std::size_t matchEnd_ = 0;
-  std::optional<int> waitStatus_;
-  bool timedOut_ = false;
+  Directory directory_;
   FileState tableBefore_;
+  // Where standard output is collected: its pipe, or the terminal.
+  testsupport::Stream output_;
+  testsupport::Child child_;
 };
 
 }  // namespace e2e
