@@ -29,7 +29,7 @@ Sensitivities interpolateSensitivities(const SensitivityTable& table, Real backg
 }
 
 SensitivitiesOrFault interpolateSensitivitiesOrFault(const SensitivityTable& table, Real background) {
-  if (background < 0.0f) return {{}, recio::ErrorCondition::SqrtDomain};
+  if (!recio::inSqrtDomain(background)) return {{}, recio::ErrorCondition::SqrtDomain};
   LimitColumns limits(table);
   const std::optional<recio::ErrorCondition> fault =
       interpolateColumnsOrFault(limits.columns, table.sqrtBackground, kTableRowCount,

@@ -26,7 +26,7 @@ void readSensitivityTable(recio::RecordSource& tableSource, SensitivityTable& ta
 
 std::optional<int> takeSquareRoots(SensitivityTable& table) {
   for (int i = 0; i < kTableRowCount; ++i) {
-    if (table.background[i] < 0.0f) return i;
+    if (!recio::inSqrtDomain(table.background[i])) return i;
     table.sqrtBackground[i] = recio::realSqrt(table.background[i]);
   }
   return std::nullopt;

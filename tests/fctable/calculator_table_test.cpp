@@ -130,31 +130,37 @@ TEST(CalculatorTableReading, RefusedWhereTheCalculatorEndsItsRun) {
 }
 
 struct InterpolationCase {
-  const char* fixture;
+  std::string table;
   float background;
   std::string message;  // after "... fails at b = "
+  ErrorCondition condition;
 };
 
 // The calculator's own test tables, at the backgrounds where it ends its
-// run with these reports (tests/e2e/dialogue_test.cpp).
+// run with these reports (tests/e2e/dialogue_test.cpp), and a negative
+// background, which it ends its run on whatever the table.
 TEST(CalculatorTableReading, InterpolationFaultsAreTheCalculators) {
   const InterpolationCase cases[] = {
       {"equal_backgrounds_rising_limits.dat", 3.0f,
-       "3: floating-point error: divide by zero (fcsens ends with run-time error M6103)"},
+       "3: floating-point error: divide by zero (fcsens ends with run-time error M6103)",
+       ErrorCondition::FloatDivideByZero},
       {"equal_backgrounds_equal_limits.dat", 0.0f,
-       "0: floating-point error: invalid (fcsens ends with run-time error M6101)"},
-      {"alternating_limits.dat", 2.0f, "2: floating-point error: overflow (fcsens ends with run-time error M6104)"},
+       "0: floating-point error: invalid (fcsens ends with run-time error M6101)", ErrorCondition::FloatInvalid},
+      {"alternating_limits.dat", 2.0f, "2: floating-point error: overflow (fcsens ends with run-time error M6104)",
+       ErrorCondition::FloatOverflow},
+      {"", -1.0f, "-1: sqrt: DOMAIN error (fcsens ends with run-time error M6201)", ErrorCondition::SqrtDomain},
   };
   for (const InterpolationCase& c : cases) {
-    const CalculatorTable table =
-        readCalculatorTable(testing::fileBytes(testing::fixtureTablePath(c.fixture)), c.fixture);
+    const std::string name = c.table.empty() ? "fc_tab12.dat" : c.table;
+    const std::string text =
+        c.table.empty() ? testing::shippedTable() : testing::fileBytes(testing::fixtureTablePath(c.table));
+    const CalculatorTable table = readCalculatorTable(text, name);
     try {
       calculatorInterpolation(table, c.background);
-      ADD_FAILURE() << c.fixture << ": interpolated";
+      ADD_FAILURE() << name << ": interpolated";
     } catch (const CalculatorTableError& error) {
-      EXPECT_EQ(error.what(), "the calculator's interpolation of " + std::string(c.fixture) +
-                                  " fails at b = " + c.message)
-          << c.fixture;
+      EXPECT_EQ(error.what(), "the calculator's interpolation of " + name + " fails at b = " + c.message) << name;
+      EXPECT_EQ(error.condition(), c.condition) << name;
     }
   }
 }

@@ -9,10 +9,10 @@
 
 namespace fctable {
 
-// The four values the calculator prints for background b (0 or more), in
-// the order of its columns. Throws CalculatorTableError where the
-// calculator would end its run instead (a zero divisor or an overflow of its
-// interpolation).
+// The four values the calculator prints for background b, in the order of
+// its columns. Throws CalculatorTableError where the calculator would end
+// its run instead: a zero divisor or an overflow of its interpolation, or a
+// negative b.
 std::array<float, kCalculatorColumns> calculatorInterpolation(const CalculatorTable& table, float background);
 
 }  // namespace fctable
