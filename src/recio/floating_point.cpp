@@ -19,7 +19,7 @@ void reportMathError(ErrorCondition kind) {
 }
 
 Real realSqrt(Real x) {
-  if (x < 0.0f) reportMathError(ErrorCondition::SqrtDomain);
+  if (!inSqrtDomain(x)) reportMathError(ErrorCondition::SqrtDomain);
   // Rounded to 53 bits, then to 24: equal to the correctly rounded float root.
   return static_cast<Real>(std::sqrt(static_cast<double>(x)));
 }

@@ -24,6 +24,10 @@ void initFloatingPoint();
 // Reports a math condition (letter M, statement MATH) and ends the run.
 [[noreturn]] void reportMathError(ErrorCondition kind);
 
+// Whether x is in the square root's domain: not negative (-0 is not, nor
+// is a NaN).
+inline bool inSqrtDomain(Real x) { return !(x < 0.0f); }
+
 // The correctly rounded single-precision square root; a negative argument,
 // even a negative subnormal one, ends the run with SqrtDomain. -0 gives -0.
 Real realSqrt(Real x);

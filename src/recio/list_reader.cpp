@@ -5,7 +5,6 @@
 
 #include "console_writer.h"
 #include "real_conversion.h"
-#include "runtime_error.h"
 
 namespace recio {
 namespace {
@@ -35,9 +34,7 @@ int digitValue(char c) {
 
 }  // namespace
 
-void ListReader::fail(ErrorCondition condition) const {
-  reportCondition(condition, StatementKind::Read, source_->name());
-}
+void ListReader::fail(ErrorCondition condition) const { source_->fail(condition); }
 
 void ListReader::beginRead(RecordSource& source) {
   source_ = &source;

@@ -1,5 +1,6 @@
 // List-directed reading of Real items, and the fixed-width read of a text
-// field. Every failure ends the run.
+// field. Every failure goes to the failure handler of the source read (by
+// default, the report that ends the run).
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,8 @@
 #include "record_source.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "console_writer.h"
 #include "file_unit.h"
 #include "platform.h"
@@ -39,12 +42,37 @@ RecordSource RecordSource::forStandardInput(ConsoleWriter& console, char (&block
   return RecordSource(platform::kStandardInput, console.inputUnit().name, &console, block, kConsoleReadSize);
 }
 
+void reportReadFailure(const RecordSource& source, ErrorCondition condition) {
+  reportCondition(condition, StatementKind::Read, source.name());
+}
+
+RecordSource RecordSource::forText(std::string_view text, std::string_view name, char* block, int readSize) {
+  RecordSource source(-1, name, nullptr, block, readSize);
+  source.fromText_ = true;
+  source.text_ = text;
+  return source;
+}
+
 void RecordSource::fail(ErrorCondition condition) const {
-  reportCondition(condition, StatementKind::Read, name_);
+  onFailure_(*this, condition);
+  reportReadFailure(*this, condition);
+}
+
+std::string_view RecordSource::textTaken() const {
+  const std::size_t buffered = bufferedBytes().size();
+  return text_.substr(0, textOffset_ > buffered ? textOffset_ - buffered : 0);
+}
+
+// What a read of the platform would give from a file holding the text.
+long RecordSource::takeText() {
+  const std::size_t n = std::min(text_.size() - textOffset_, static_cast<std::size_t>(readSize_));
+  if (n > 0) std::memcpy(block_, text_.data() + textOffset_, n);
+  textOffset_ += n;
+  return static_cast<long>(n);
 }
 
 void RecordSource::readBlock() {
-  long n = platform::readBytes(handle_, block_, static_cast<std::size_t>(readSize_));
+  long n = fromText_ ? takeText() : platform::readBytes(handle_, block_, static_cast<std::size_t>(readSize_));
   if (n < 0) fail(ErrorCondition::ReadFailure);
   int count = static_cast<int>(n);
   if (count == 0) {

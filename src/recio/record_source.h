@@ -1,8 +1,9 @@
 // The reading side of an input unit: records are the bytes up to and
-// including LF, read from the platform in blocks and delivered one byte at a
-// time.
+// including LF, read from the platform (or taken from a text in memory) in
+// blocks and delivered one byte at a time.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "error_condition.h"
@@ -14,6 +15,15 @@ inline constexpr unsigned char kCtrlZ = 0x1A;
 
 class ConsoleWriter;
 struct FileUnit;
+class RecordSource;
+
+// What a source does with a condition that ends a read, its own or its
+// reader's: it must not return to the reader (it ends the run, or throws).
+using ReadFailureHandler = void (*)(const RecordSource& source, ErrorCondition condition);
+
+// The default handler: the run-time error report of the condition on the
+// source's unit, and the end of the run.
+[[noreturn]] void reportReadFailure(const RecordSource& source, ErrorCondition condition);
 
 class RecordSource {
  public:
@@ -27,9 +37,19 @@ class RecordSource {
   static RecordSource forFileUnit(FileUnit& unit);
   // The source of standard input, named as the console's input unit.
   static RecordSource forStandardInput(ConsoleWriter& console, char (&block)[kConsoleReadSize]);
+  // A source that reads text as a file's source reads a file of those bytes:
+  // each read copies at most readSize of them into block, and the end of the
+  // text is the end of the file. The text must outlive the source.
+  static RecordSource forText(std::string_view text, std::string_view name, char* block, int readSize);
+
+  // Every condition from now on goes to handler instead of the default.
+  void setFailureHandler(ReadFailureHandler handler) { onFailure_ = handler; }
+  // Hands the condition to the failure handler; should that return, the
+  // default ends the run.
+  [[noreturn]] void fail(ErrorCondition condition) const;
 
   // The next byte (0..255); reads a block first when the last one is used
-  // up. That read may end the run (ReadFailure, EndOfFile, ConsoleLineTooLong).
+  // up. That read may fail (ReadFailure, EndOfFile, ConsoleLineTooLong).
   int nextByte() {
     if (position_ >= length_) readBlock();
     return static_cast<unsigned char>(block_[position_++]);
@@ -49,10 +69,12 @@ class RecordSource {
   // The console writer to notify, for standard input; null for a file.
   ConsoleWriter* console() const { return console_; }
   std::string_view name() const { return name_; }
+  // For a source over a text, the part of it that nextByte has returned.
+  std::string_view textTaken() const;
 
  private:
   void readBlock();
-  [[noreturn]] void fail(ErrorCondition condition) const;
+  long takeText();
   bool isStandardInput() const { return console_ != nullptr; }
   bool dropsRestOfBlock() const { return isStandardInput() && characterDevice_; }
 
@@ -65,6 +87,11 @@ class RecordSource {
   int length_ = 0;
   int position_ = 0;
   bool blockEndedWithLineEnd_ = true;
+  ReadFailureHandler onFailure_ = reportReadFailure;
+  // A source over a text: the text, and how much of it the reads have taken.
+  bool fromText_ = false;
+  std::string_view text_;
+  std::size_t textOffset_ = 0;
 };
 
 }  // namespace recio

@@ -3,16 +3,39 @@
 #include "column_interpolation.h"
 
 namespace sensitivity {
+namespace {
+
+int orderFor(Real background) { return background > kOrderThreshold ? kLinearOrder : kQuadraticOrder; }
+
+// The columns in the order 68.27%, 90.00%, 95.00%, 99.00%, the order in
+// which their faults are met.
+struct LimitColumns {
+  explicit LimitColumns(const SensitivityTable& table)
+      : columns{table.limit68, table.limit90, table.limit95, table.limit99} {}
+  Sensitivities sensitivities() const { return {values[0], values[1], values[2], values[3]}; }
+
+  const Real* const columns[kLimitColumnCount];
+  Real values[kLimitColumnCount];
+};
+
+}  // namespace
 
 Sensitivities interpolateSensitivities(const SensitivityTable& table, Real background) {
-  int order = background > kOrderThreshold ? kLinearOrder : kQuadraticOrder;
+  int order = orderFor(background);
   Real sqrtArgument = recio::realSqrt(background);
-  // In the order 68.27%, 90.00%, 95.00%, 99.00%: the first column that
-  // fails ends the run.
-  const Real* const columns[] = {table.limit68, table.limit90, table.limit95, table.limit99};
-  Real values[4];
-  interpolateColumns(columns, table.sqrtBackground, kTableRowCount, sqrtArgument, order, values);
-  return {values[0], values[1], values[2], values[3]};
+  LimitColumns limits(table);
+  interpolateColumns(limits.columns, table.sqrtBackground, kTableRowCount, sqrtArgument, order, limits.values);
+  return limits.sensitivities();
+}
+
+SensitivitiesOrFault interpolateSensitivitiesOrFault(const SensitivityTable& table, Real background) {
+  if (!recio::inSqrtDomain(background)) return {{}, recio::ErrorCondition::SqrtDomain};
+  LimitColumns limits(table);
+  const std::optional<recio::ErrorCondition> fault =
+      interpolateColumnsOrFault(limits.columns, table.sqrtBackground, kTableRowCount,
+                                recio::realSqrt(background), orderFor(background), limits.values);
+  if (fault) return {{}, fault};
+  return {limits.sensitivities(), std::nullopt};
 }
 
 void runDialogue(const SensitivityTable& table, DialogueState& state, recio::RecordSource& input,

@@ -1,7 +1,10 @@
 // The background dialogue: ask, read, interpolate, print; forever.
 #pragma once
 
+#include <optional>
+
 #include "console_writer.h"
+#include "error_condition.h"
 #include "list_reader.h"
 #include "record_source.h"
 #include "sensitivity_table.h"
@@ -36,8 +39,20 @@ struct DialogueState {
 };
 
 // The computation of one turn: the four columns interpolated in the square
-// root of the background, quadratically up to 16.0 and linearly above.
+// root of the background, quadratically up to 16.0 and linearly above. A
+// negative background or a fault of the interpolation ends the run.
 Sensitivities interpolateSensitivities(const SensitivityTable& table, Real background);
+
+// The values of a turn, or the condition that would have ended the run.
+struct SensitivitiesOrFault {
+  Sensitivities values;                       // of use only without a fault
+  std::optional<recio::ErrorCondition> fault;
+};
+
+// The same computation, handing back what would end the run (the square
+// root's domain error of a negative background, or the interpolation's fault
+// of the first column that fails, in column order) instead of ending it.
+SensitivitiesOrFault interpolateSensitivitiesOrFault(const SensitivityTable& table, Real background);
 
 // Runs the turns, writing on console and reading backgrounds from input (the
 // standard input source of that console in the program), until input ends or

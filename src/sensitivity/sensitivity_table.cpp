@@ -8,7 +8,7 @@ static_assert(kHeaderLineWidth == recio::kTextFieldWidth);
 
 recio::FileUnit& openTableFile() { return recio::openFileUnit(kTableFileName, kTableUnitNumber); }
 
-void loadSensitivityTable(recio::RecordSource& tableSource, SensitivityTable& table) {
+void readSensitivityTable(recio::RecordSource& tableSource, SensitivityTable& table) {
   static char headerBuffer[kHeaderLineWidth];
   for (int i = 0; i < kHeaderLineCount; ++i) recio::readTextField(tableSource, headerBuffer);
 
@@ -22,8 +22,20 @@ void loadSensitivityTable(recio::RecordSource& tableSource, SensitivityTable& ta
     reader.readReal(table.limit99[i]);
     reader.endRead();
   }
+}
+
+std::optional<int> takeSquareRoots(SensitivityTable& table) {
+  for (int i = 0; i < kTableRowCount; ++i) {
+    if (!recio::inSqrtDomain(table.background[i])) return i;
+    table.sqrtBackground[i] = recio::realSqrt(table.background[i]);
+  }
+  return std::nullopt;
+}
+
+void loadSensitivityTable(recio::RecordSource& tableSource, SensitivityTable& table) {
+  readSensitivityTable(tableSource, table);
   // All rows are read before the first square root is taken.
-  for (int i = 0; i < kTableRowCount; ++i) table.sqrtBackground[i] = recio::realSqrt(table.background[i]);
+  if (takeSquareRoots(table)) recio::reportMathError(recio::ErrorCondition::SqrtDomain);
 }
 
 }  // namespace sensitivity

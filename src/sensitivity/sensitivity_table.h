@@ -1,6 +1,8 @@
 // The table of average upper limits on which every answer rests.
 #pragma once
 
+#include <optional>
+
 #include "file_unit.h"
 #include "floating_point.h"
 #include "record_source.h"
@@ -16,6 +18,9 @@ inline constexpr int kTableUnitNumber = 10;
 inline constexpr int kHeaderLineCount = 8;
 inline constexpr int kHeaderLineWidth = 72;
 inline constexpr int kTableRowCount = 20;
+// The columns of limits after the background on each row, at 68.27%,
+// 90.00%, 95.00% and 99.00% in that order.
+inline constexpr int kLimitColumnCount = 4;
 
 struct SensitivityTable {
   Real background[kTableRowCount] = {};
@@ -30,8 +35,17 @@ struct SensitivityTable {
 // run ends with the report of the failed open.
 recio::FileUnit& openTableFile();
 
-// Reads the 8 header lines and the 20 rows, then takes the 20 square roots.
-// Returns only with a complete table; every failure ends the run.
+// Reads the 8 header lines and the 20 rows of five values from tableSource;
+// every condition goes to the source's failure handler.
+void readSensitivityTable(recio::RecordSource& tableSource, SensitivityTable& table);
+
+// Takes the square roots of the backgrounds in row order, up to the first
+// negative one (outside the square root's domain): returns its row, or
+// nothing once all 20 are taken.
+std::optional<int> takeSquareRoots(SensitivityTable& table);
+
+// Reads the table, then takes the 20 square roots. Returns only with a
+// complete table; every failure ends the run.
 void loadSensitivityTable(recio::RecordSource& tableSource, SensitivityTable& table);
 
 }  // namespace sensitivity

@@ -1,4 +1,4 @@
-// The accuracy report interpolates exactly as the calculator does, and
+// The accuracy report interpolates with the calculator's own routine, and
 // measures the difference it reports.
 #include <gtest/gtest.h>
 
@@ -8,54 +8,36 @@
 #include "accuracy_report.h"
 #include "calculator_interpolation.h"
 #include "calculator_layout.h"
+#include "calculator_table.h"
 #include "dialogue.h"
-#include "sensitivity_table.h"
 #include "table_files.h"
-#include "table_reader.h"
 
 namespace fctable {
 namespace {
 
-CalculatorTable shipped() { return readCalculatorTable(testing::shippedTable()); }
-
-// The calculator's own routine over the same rows.
-sensitivity::SensitivityTable calculatorCopy(const CalculatorTable& table) {
-  sensitivity::SensitivityTable copy;
-  for (std::size_t i = 0; i < kCalculatorRows; ++i) {
-    copy.background[i] = table.background[i];
-    copy.sqrtBackground[i] = table.sqrtBackground[i];
-    copy.limit68[i] = table.columns[0][i];
-    copy.limit90[i] = table.columns[1][i];
-    copy.limit95[i] = table.columns[2][i];
-    copy.limit99[i] = table.columns[3][i];
-  }
-  return copy;
-}
+CalculatorTable shipped() { return readCalculatorTable(testing::shippedTable(), "fc_tab12.dat"); }
 
 TEST(AccuracyReport, ReadsTheTableAsTheCalculatorDoes) {
   const CalculatorTable table = shipped();
-  EXPECT_EQ(table.background[0], 0.0f);
-  EXPECT_EQ(table.background[9], 5.0f);
-  EXPECT_EQ(table.background[19], 15.0f);
-  EXPECT_EQ(table.columns[0][0], 1.29f);
-  EXPECT_EQ(table.columns[3][19], 12.90f);
-  EXPECT_EQ(table.sqrtBackground[1], std::sqrt(0.5f));
-  EXPECT_THROW(readCalculatorTable("one line\n"), std::invalid_argument);
-  EXPECT_THROW(readCalculatorTable("1\n2\n3\n4\n5\n6\n7\n8\n0 1 2 3 4\n0.5 1 2\n"),
-               std::invalid_argument);
+  EXPECT_EQ(table.name, "fc_tab12.dat");
+  EXPECT_EQ(table.rows.background[0], 0.0f);
+  EXPECT_EQ(table.rows.background[9], 5.0f);
+  EXPECT_EQ(table.rows.background[19], 15.0f);
+  EXPECT_EQ(table.rows.limit68[0], 1.29f);
+  EXPECT_EQ(table.rows.limit99[19], 12.90f);
+  EXPECT_EQ(table.rows.sqrtBackground[1], std::sqrt(0.5f));
 }
 
-// Bit for bit the calculator's answer, on both sides of b = 16 where its
-// order changes, and at the table's own rows.
+// Bit for bit the calculator's answer, column for column, on both sides of
+// b = 16 where its order changes, and at the table's own rows.
 TEST(AccuracyReport, InterpolatesBitForBitAsTheCalculator) {
   const CalculatorTable table = shipped();
-  const sensitivity::SensitivityTable copy = calculatorCopy(table);
   std::vector<float> backgrounds{0.0f, 15.999999f, 16.0f, 16.000002f, 100.0f, 1e4f};
   for (float b = 0.0f; b < 120.0f; b += 0.173f) backgrounds.push_back(b);
-  for (const float b : table.background) backgrounds.push_back(b);
+  for (const float b : table.rows.background) backgrounds.push_back(b);
   for (const float b : backgrounds) {
     const auto ours = calculatorInterpolation(table, b);
-    const sensitivity::Sensitivities theirs = sensitivity::interpolateSensitivities(copy, b);
+    const sensitivity::Sensitivities theirs = sensitivity::interpolateSensitivities(table.rows, b);
     const float expected[] = {theirs.sensitivity68, theirs.sensitivity90, theirs.sensitivity95,
                               theirs.sensitivity99};
     for (std::size_t j = 0; j < 4; ++j) {

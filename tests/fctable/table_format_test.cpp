@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calculator_layout.h"
+#include "sensitivity_table.h"
 #include "table_writer.h"
 #include "test_conventions.h"
 
@@ -33,8 +34,8 @@ std::vector<std::string> lines(const std::string& text) {
   return result;
 }
 
-// 8 header lines of at most 72 characters, then a row per background, for
-// the paper's rows and for others, whatever the construction.
+// The calculator's 8 header lines of at most 72 characters, then a row per
+// background, for the paper's rows and for others, whatever the construction.
 TEST(CalculatorTable, HeaderAndRowsFitTheCalculatorsReading) {
   SensitivityGrid chosen = paperRows();
   chosen.backgrounds[1] = 0.25;
@@ -46,9 +47,12 @@ TEST(CalculatorTable, HeaderAndRowsFitTheCalculatorsReading) {
   for (const SensitivityGrid& table : {paperRows(), chosen}) {
     for (const Conventions& conventions : {Conventions{}, plainConventions(), fine, supremum}) {
       const std::vector<std::string> text = lines(formatCalculatorTable(table, conventions));
-      ASSERT_EQ(text.size(), 28U);
-      for (std::size_t i = 0; i < 8; ++i) EXPECT_LE(text[i].size(), 72U) << text[i];
-      EXPECT_EQ(text[8], "0.0 1.00 2.00 3.01 10.00");
+      constexpr auto kHeaderLines = static_cast<std::size_t>(sensitivity::kHeaderLineCount);
+      ASSERT_EQ(text.size(), kHeaderLines + table.backgrounds.size());
+      for (std::size_t i = 0; i < kHeaderLines; ++i) {
+        EXPECT_LE(text[i].size(), static_cast<std::size_t>(sensitivity::kHeaderLineWidth)) << text[i];
+      }
+      EXPECT_EQ(text[kHeaderLines], "0.0 1.00 2.00 3.01 10.00");
     }
   }
   const std::vector<std::string> text = lines(formatCalculatorTable(chosen, Conventions{}));

@@ -1,18 +1,15 @@
 #include "commands.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 
 #include "accuracy_report.h"
+#include "calculator_interpolation.h"
 #include "calculator_layout.h"
+#include "calculator_table.h"
 #include "plots.h"
 #include "progress_meter.h"
 #include "reports.h"
-#include "table_reader.h"
+#include "table_file.h"
 #include "table_writer.h"
 #include "worker_threads.h"
 
@@ -41,13 +38,9 @@ std::string shippedTableText(const Options& options) {
   return formatCalculatorTable(sensitivities(options, rows, levels, Conventions{}), Conventions{});
 }
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
-  return bytes.str();
+// The shipped table, computed, as the calculator reads it.
+CalculatorTable shippedTable(const Options& options) {
+  return readCalculatorTable(shippedTableText(options), "the shipped fc_tab12.dat (computed)");
 }
 
 CommandOutput table(const Options& options) {
@@ -67,7 +60,7 @@ CommandOutput sensitivity(const Options& options) {
                  kCalculatorLevels.end();
         });
     if (calculatorLevel) {
-      const CalculatorTable calculator = readCalculatorTable(shippedTableText(options));
+      const CalculatorTable calculator = shippedTable(options);
       output.plot = sensitivityPlot(grid, &calculator, styleOf(options));
     } else {
       output.plot = sensitivityPlot(grid, nullptr, styleOf(options));
@@ -108,23 +101,16 @@ CommandOutput coverage(const Options& options) {
 // The calculator interpolates the table given, or the shipped one, whatever
 // conventions the values it is compared with follow.
 CommandOutput accuracy(const Options& options) {
-  std::string tableText;
-  std::string tableName = "the shipped fc_tab12.dat (computed)";
-  if (options.tablePath) {
-    tableText = fileText(*options.tablePath);
-    tableName = *options.tablePath;
-  }
-  CalculatorTable calculator;
-  try {
-    calculator = readCalculatorTable(options.tablePath ? tableText : shippedTableText(options));
-  } catch (const std::invalid_argument& error) {
-    throw std::runtime_error(tableName + " is not a calculator table: " + error.what());
-  }
+  const CalculatorTable calculator =
+      options.tablePath ? readCalculatorTableFile(*options.tablePath) : shippedTable(options);
+  // A table the calculator cannot interpolate at these backgrounds is
+  // refused before anything is computed.
+  for (const double b : options.backgrounds) calculatorInterpolation(calculator, static_cast<float>(b));
   const std::vector<double> levels(kCalculatorLevels.begin(), kCalculatorLevels.end());
   const SensitivityGrid computed =
       sensitivities(options, options.backgrounds, levels, options.conventions);
-  return {accuracyOutput(compareInterpolation(calculator, computed), tableName, computed.applied,
-                         styleOf(options)),
+  return {accuracyOutput(compareInterpolation(calculator, computed), calculator.name,
+                         computed.applied, styleOf(options)),
           {}};
 }
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "calculator_table.h"
 #include "conventions_text.h"
 #include "reports.h"
 #include "fcsens/fcsens.h"
-#include "table_reader.h"
 
 namespace fctable {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "calculator_layout.h"
+#include "calculator_table.h"
 #include "fcsens/sensitivities.h"
-#include "table_reader.h"
 
 namespace fctable {
 
@@ -32,7 +32,8 @@ struct AccuracyRange {
 };
 
 // Compares the interpolation of `table` with `computed` (whose levels are the
-// calculator's four), over b <= 15 and over b > 15.
+// calculator's four), over b <= 15 and over b > 15. Throws
+// CalculatorTableError where the calculator's interpolation fails.
 std::vector<AccuracyRange> compareInterpolation(const CalculatorTable& table,
                                                 const SensitivityGrid& computed);
 

@@ -1,35 +1,22 @@
-// The calculator's interpolation of a table file, bit for bit.
+// The calculator's answer for a background, from its own interpolation.
 #include "calculator_interpolation.h"
 
-#include <cmath>
-#include <stdexcept>
-
-#include "divdif.h"
+#include "decimal_text.h"
+#include "dialogue.h"
 
 namespace fctable {
-namespace {
 
-// The calculator interpolates quadratically up to this background.
-constexpr float kQuadraticUpTo = 16.0f;
-
-}  // namespace
-
-std::array<float, kCalculatorColumns> calculatorInterpolation(const CalculatorTable& table,
-                                                              float background) {
-  const int order = background > kQuadraticUpTo ? 1 : 2;
-  const auto argument = static_cast<float>(std::sqrt(static_cast<double>(background)));
-  std::array<float, kCalculatorColumns> result{};
-  for (std::size_t j = 0; j < result.size(); ++j) {
-    const mathlib::DivdifResult interpolated = mathlib::divdif(
-        table.columns[j].data(), table.sqrtBackground.data(), kCalculatorRows, argument, order);
-    // The calculator would end its run here; the comparison cannot go on.
-    if (interpolated.fault != mathlib::DivdifFault::none) {
-      throw std::domain_error("the calculator's interpolation of this table fails (a zero divisor "
-                              "or an overflow)");
-    }
-    result[j] = interpolated.value;
+std::array<float, kCalculatorColumns> calculatorInterpolation(const CalculatorTable& table, float background) {
+  const sensitivity::SensitivitiesOrFault result =
+      sensitivity::interpolateSensitivitiesOrFault(table.rows, background);
+  if (result.fault) {
+    throw CalculatorTableError("the calculator's interpolation of " + table.name + " fails at b = " +
+                                   printed("%g", static_cast<double>(background)) + ": " +
+                                   calculatorRunEnd(*result.fault),
+                               *result.fault);
   }
-  return result;
+  const sensitivity::Sensitivities& s = result.values;
+  return {s.sensitivity68, s.sensitivity90, s.sensitivity95, s.sensitivity99};
 }
 
 }  // namespace fctable

@@ -1,17 +1,18 @@
-// The calculator's interpolation of a table file, bit for bit.
+// The calculator's answer for a background, from its own interpolation of a
+// table it has read.
 #pragma once
 
 #include <array>
 
-#include "table_reader.h"
+#include "calculator_layout.h"
+#include "calculator_table.h"
 
 namespace fctable {
 
-// The calculator's answer for background b: each column interpolated by
-// divided differences in sqrt(b), of order 2 for b <= 16 and 1 above, over
-// the 20 rows. Throws std::domain_error where the calculator would end its
-// run (a zero divisor or an overflow).
-std::array<float, kCalculatorColumns> calculatorInterpolation(const CalculatorTable& table,
-                                                              float background);
+// The four values the calculator prints for background b, in the order of
+// its columns. Throws CalculatorTableError where the calculator would end
+// its run instead: a zero divisor or an overflow of its interpolation, or a
+// negative b.
+std::array<float, kCalculatorColumns> calculatorInterpolation(const CalculatorTable& table, float background);
 
 }  // namespace fctable

@@ -1,18 +1,21 @@
-// The layout of the calculator's table file: 8 header lines, then one row
-// per background, b and the average upper limits at the four standard
-// levels. The calculator reads exactly 20 rows and interpolates over
-// increasing backgrounds.
+// The layout of the calculator's table file as fc-table writes it: the
+// calculator's 8 header lines, then one row per background, b and the average
+// upper limits at the four standard levels. The calculator reads exactly 20
+// rows and interpolates over increasing backgrounds; its header states the
+// counts, and fc-table adds what the calculator has no notion of: the
+// paper's backgrounds and the levels of its columns.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <span>
 
+#include "sensitivity_table.h"
+
 namespace fctable {
 
-inline constexpr int kCalculatorHeaderLines = 8;
-inline constexpr int kCalculatorRows = 20;
-inline constexpr int kCalculatorColumns = 4;
+inline constexpr int kCalculatorRows = sensitivity::kTableRowCount;
+inline constexpr int kCalculatorColumns = sensitivity::kLimitColumnCount;
 
 // The rows of the paper's Table XII: b = 0, 0.5, ..., 4, then 5, 6, ..., 15.
 inline constexpr std::array<double, kCalculatorRows> kPaperBackgrounds = {
