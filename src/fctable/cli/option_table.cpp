@@ -1,6 +1,7 @@
 #include "option_table.h"
 
 #include <algorithm>
+#include <array>
 
 #include "option_values.h"
 

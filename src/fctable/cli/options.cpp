@@ -310,10 +310,10 @@ Options parseOptions(std::span<const char* const> args) {
     words.insert(words.begin(), "table");
   }
   if (!words[0].starts_with('-') && !commandNamed(words[0])) {
-    throw UsageError(
-        "unknown command '" + words[0] +
-        "'; the commands are table, sensitivity, interval, belt, coverage and accuracy "
-        "(see 'fc-table --help')");
+    std::vector<std::string_view> names;
+    for (const Command command : kCommands) names.push_back(commandName(command));
+    throw UsageError("unknown command '" + words[0] + "'; the commands are " +
+                     listedWords(names, "and") + " (see 'fc-table --help')");
   }
 
   CLI::App app("fc-table");
