@@ -1,7 +1,6 @@
 // The text of fc-table --help and of each command's --help.
 #include "help_text.h"
 
-#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -126,16 +125,10 @@ std::string described(const OptionSpec& spec) {
 // "fc-table interval --n LIST --b LIST [--cl LIST] [OPTION]...": the
 // options of the usage line, the optional ones in brackets.
 std::string usageLine(Command command) {
-  std::vector<const OptionSpec*> shown;
-  for (const OptionSpec& spec : optionTable()) {
-    if ((spec.commands & commandBit(command)) != 0 && spec.usage > 0) shown.push_back(&spec);
-  }
-  std::stable_sort(shown.begin(), shown.end(),
-                   [](const OptionSpec* a, const OptionSpec* b) { return a->usage < b->usage; });
   // The command name may be left out for table.
   const std::string name(commandName(command));
   std::string line = "fc-table " + (command == Command::Table ? "[" + name + "]" : name);
-  for (const OptionSpec* spec : shown) {
+  for (const OptionSpec* spec : usageOptions(command)) {
     const std::string option = std::string(messageName(*spec)) + " " + spec->value;
     line += " " + (spec->required ? option : "[" + option + "]");
   }

@@ -380,13 +380,19 @@ const OptionSpec* findOption(Command command, std::string_view name) {
 
 std::string_view messageName(const OptionSpec& spec) { return optionNames(spec).front(); }
 
-std::vector<const OptionSpec*> requiredOptions(Command command) {
-  std::vector<const OptionSpec*> required;
+std::vector<const OptionSpec*> usageOptions(Command command) {
+  std::vector<const OptionSpec*> shown;
   for (const OptionSpec& spec : optionTable()) {
-    if ((spec.commands & commandBit(command)) != 0 && spec.required) required.push_back(&spec);
+    if ((spec.commands & commandBit(command)) != 0 && spec.usage > 0) shown.push_back(&spec);
   }
-  std::stable_sort(required.begin(), required.end(),
+  std::stable_sort(shown.begin(), shown.end(),
                    [](const OptionSpec* a, const OptionSpec* b) { return a->usage < b->usage; });
+  return shown;
+}
+
+std::vector<const OptionSpec*> requiredOptions(Command command) {
+  std::vector<const OptionSpec*> required = usageOptions(command);
+  std::erase_if(required, [](const OptionSpec* spec) { return !spec->required; });
   return required;
 }
 

@@ -75,8 +75,11 @@ const OptionSpec* findOption(Command command, std::string_view name);
 // The name messages use for the option: its first.
 std::string_view messageName(const OptionSpec& spec);
 
-// The options the command cannot run without, in the order of its usage
-// line.
+// The options of the command's usage line, in its order.
+std::vector<const OptionSpec*> usageOptions(Command command);
+
+// The options the command cannot run without (each is in the usage line),
+// in the order of its usage line.
 std::vector<const OptionSpec*> requiredOptions(Command command);
 
 // The words of a choice option, in order.
