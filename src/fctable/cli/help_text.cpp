@@ -2,6 +2,7 @@
 #include "help_text.h"
 
 #include <string_view>
+#include <vector>
 
 #include "option_table.h"
 
@@ -12,7 +13,6 @@ namespace {
 constexpr std::size_t kDescriptionColumn = 26;
 
 struct CommandText {
-  const char* usage;
   const char* summary;      // one line, for the list of commands
   const char* description;  // a paragraph
   const char* examples;
@@ -20,7 +20,6 @@ struct CommandText {
 
 const CommandText& textOf(Command command) {
   static const CommandText kTable{
-      "fc-table [table] [OPTION]...",
       "the calculator's table file, fc_tab12.dat (the default command)",
       "Writes the calculator's table file: the average upper limits (sensitivities)\n"
       "at 68.27%, 90%, 95% and 99% for 20 backgrounds, in the layout of\n"
@@ -29,7 +28,6 @@ const CommandText& textOf(Command command) {
       "  fc-table -o fc_tab12.dat\n"
       "  fc-table table --backgrounds 0:9:0.5,10 --no-round -o my_tab.dat\n"};
   static const CommandText kSensitivity{
-      "fc-table sensitivity --b LIST [--cl LIST] [OPTION]...",
       "average upper limits for any backgrounds and levels",
       "Average upper limits of the signal mean mu (sensitivities) for a Poisson\n"
       "count with known background b and no true signal: the sum over n of\n"
@@ -38,7 +36,6 @@ const CommandText& textOf(Command command) {
       "  fc-table sensitivity --b 0:20:0.5 --cl 90,95 --format csv -o sens.csv\n"
       "  fc-table sensitivity --b 0:15:0.25 --cl 90% --plot sensitivity.svg\n"};
   static const CommandText kInterval{
-      "fc-table interval --n LIST --b LIST [--cl LIST] [OPTION]...",
       "intervals [lower, upper] of mu for observed counts",
       "Feldman-Cousins confidence intervals [lower, upper] of the signal mean mu\n"
       "for each observed count n, background b and confidence level, in a table\n"
@@ -51,7 +48,6 @@ const CommandText& textOf(Command command) {
       "  fc-table interval --n 0:10 --b 3 --efficiency-uncertainty 20%\n"
       "    --background-uncertainty 20%\n"};
   static const CommandText kBelt{
-      "fc-table belt --b B --cl C [--mu LIST] [OPTION]...",
       "acceptance regions [n1, n2] of each mu: the confidence belt",
       "The acceptance region [n1, n2] of each signal mean mu, with its probability:\n"
       "the counts of largest likelihood ratio R = P(n|mu+b) / P(n|max(0, n-b)+b),\n"
@@ -60,7 +56,6 @@ const CommandText& textOf(Command command) {
       "  fc-table belt --b 3 --cl 90% --mu 0.5,2,5\n"
       "  fc-table belt --b 3 --cl 90% --mu 0:15:0.25 --plot belt.svg\n"};
   static const CommandText kCoverage{
-      "fc-table coverage --b B --cl C [--mu LIST] [OPTION]...",
       "exact coverage of the intervals at each true mu, and its minimum",
       "The exact coverage of the intervals at each true mu: the sum of P(n | mu + b)\n"
       "over the counts n whose interval [lower, upper] holds mu, the intervals being\n"
@@ -72,7 +67,6 @@ const CommandText& textOf(Command command) {
       "  fc-table coverage --b 3 --cl 90%\n"
       "  fc-table coverage --b 3 --cl 90% --mu 0:10:0.01 --plot coverage.svg\n"};
   static const CommandText kAccuracy{
-      "fc-table accuracy [--table FILE] [OPTION]...",
       "the calculator's interpolation against computed values",
       "Compares the calculator's interpolation of a table file (bit for bit as the\n"
       "calculator computes it; the shipped table, or your own with --table) with\n"
@@ -108,16 +102,48 @@ constexpr std::string_view kExitStatus =
     "Exit status: 0 on success, 1 if the result cannot be computed or written,\n"
     "2 on misuse (one line on standard error says what to type instead).\n";
 
+// The row's help with its own values in place of {default}, {bounds},
+// {highest}, {percent bounds} and {example}.
+std::string described(const OptionSpec& spec) {
+  std::string text = spec.help;
+  const auto put = [&text](std::string_view field, const std::string& value) {
+    for (std::size_t at = text.find(field); at != std::string::npos; at = text.find(field, at)) {
+      text.replace(at, field.size(), value);
+      at += value.size();
+    }
+  };
+  if (spec.defaultValue) put("{default}", spec.defaultValue);
+  if (spec.example) put("{example}", spec.example);
+  if (spec.bounds) {
+    put("{bounds}", boundsText(*spec.bounds));
+    put("{highest}", boundText(spec.bounds->highest));
+    put("{percent bounds}", percentBoundsText(*spec.bounds));
+  }
+  return text;
+}
+
+// "fc-table interval --n LIST --b LIST [--cl LIST] [OPTION]...": the
+// options of the usage line, the optional ones in brackets.
+std::string usageLine(Command command) {
+  // The command name may be left out for table.
+  const std::string name(commandName(command));
+  std::string line = "fc-table " + (command == Command::Table ? "[" + name + "]" : name);
+  for (const OptionSpec* spec : usageOptions(command)) {
+    const std::string option = std::string(messageName(*spec)) + " " + spec->value;
+    line += " " + (spec->required ? option : "[" + option + "]");
+  }
+  return line + " [OPTION]...";
+}
+
 // "  -o, --output FILE" and the description, its later lines indented.
-std::string optionLines(const OptionSpec& spec) {
+std::string optionLines(const std::vector<std::string_view>& names, const char* value,
+                        std::string_view help) {
   std::string shortNames;
   std::string longNames;
-  for (const std::string_view name : optionNames(spec)) {
+  for (const std::string_view name : names) {
     std::string& into = name.starts_with("--") ? longNames : shortNames;
     into += (into.empty() ? "" : ", ") + std::string(name);
   }
-  const char* value = spec.value;
-  std::string_view help = spec.help;
   std::string line = shortNames.empty() ? "      " : "  " + shortNames + ", ";
   line += longNames;
   if (value) line += " " + std::string(value);
@@ -140,6 +166,10 @@ std::string optionLines(const OptionSpec& spec) {
   return text;
 }
 
+std::string optionLines(const OptionSpec& spec) {
+  return optionLines(optionNames(spec), spec.value, described(spec));
+}
+
 }  // namespace
 
 std::string versionText() { return "fc-table " FCTABLE_VERSION "\n"; }
@@ -156,8 +186,8 @@ std::string topHelpText() {
     text += name + textOf(command).summary + "\n";
   }
   text += "\nOptions:\n";
-  text += optionLines({"-h,--help", nullptr, 0, OptionGroup::Output, "show this help and exit"});
-  text += optionLines({"--version", nullptr, 0, OptionGroup::Output, "show the version and exit"});
+  text += optionLines(*findOption(Command::Table, "-h"));
+  text += optionLines({"--version"}, nullptr, "show the version and exit");
   text +=
       "\n'fc-table COMMAND --help' lists the options of a command. Without a command,\n"
       "fc-table takes those of table and writes the calculator's table.\n"
@@ -173,7 +203,7 @@ std::string topHelpText() {
 
 std::string commandHelpText(Command command) {
   const CommandText& about = textOf(command);
-  std::string text = "Usage: " + std::string(about.usage) + "\n" + about.description;
+  std::string text = "Usage: " + usageLine(command) + "\n" + about.description;
   const struct {
     OptionGroup group;
     const char* title;

@@ -1,14 +1,15 @@
 #include "number_list.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
+
+#include "typed_decimal.h"
 
 namespace fctable {
 namespace {
-
-// A range never yields more values than this.
-constexpr double kMaxRangeValues = 1e6;
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
@@ -26,6 +27,40 @@ double number(std::string_view text, std::string_view item) {
   return *value;
 }
 
+[[noreturn]] void throwTooMany(std::string_view item) {
+  throw std::invalid_argument("range '" + std::string(item) +
+                              "' has too many values (a range gives at most " +
+                              std::to_string(kMaxRangeValues) + ")");
+}
+
+[[noreturn]] void throwEndsBelow(std::string_view item) {
+  throw std::invalid_argument("range '" + std::string(item) + "' ends below its start");
+}
+
+// The range stepped on the typed digits: false when they are too many to
+// be held exactly, and the range must be stepped in doubles.
+bool appendTypedRange(std::string_view first, std::string_view last, std::string_view step,
+                      std::string_view item, std::vector<double>& values) {
+  const std::optional<TypedDecimal> from = typedDecimal(first);
+  const std::optional<TypedDecimal> to = typedDecimal(last);
+  const std::optional<TypedDecimal> by = typedDecimal(step);
+  if (!from || !to || !by) return false;
+  const int exponent = finestExponent({*from, *to, *by});
+  const std::optional<std::int64_t> start = scaledTo(*from, exponent);
+  const std::optional<std::int64_t> end = scaledTo(*to, exponent);
+  const std::optional<std::int64_t> stride = scaledTo(*by, exponent);
+  std::int64_t span = 0;
+  if (!start || !end || !stride || __builtin_sub_overflow(*end, *start, &span)) return false;
+  // Two decimals that round to the same double can still be in this order.
+  if (span < 0) throwEndsBelow(item);
+  const std::int64_t intervals = span / *stride;
+  if (static_cast<std::uint64_t>(intervals) >= kMaxRangeValues) throwTooMany(item);
+  for (std::int64_t i = 0; i <= intervals; ++i) {
+    values.push_back(nearestDouble(*start + i * *stride, exponent));
+  }
+  return true;
+}
+
 void appendRange(std::string_view item, std::vector<double>& values) {
   const std::vector<std::string_view> parts = split(item, ':');
   if (parts.size() != 2 && parts.size() != 3) {
@@ -33,15 +68,14 @@ void appendRange(std::string_view item, std::vector<double>& values) {
   }
   const double first = number(parts[0], item);
   const double last = number(parts[1], item);
-  const double step = parts.size() == 3 ? number(parts[2], item) : 1.0;
+  const std::string_view stepText = parts.size() == 3 ? parts[2] : "1";
+  const double step = number(stepText, item);
   if (!(step > 0.0))
     throw std::invalid_argument("range '" + std::string(item) + "' needs a step above 0");
-  if (last < first)
-    throw std::invalid_argument("range '" + std::string(item) + "' ends below its start");
+  if (last < first) throwEndsBelow(item);
+  if (appendTypedRange(parts[0], parts[1], stepText, item, values)) return;
   const double intervals = std::floor((last - first) / step + 1e-6);
-  if (intervals >= kMaxRangeValues) {
-    throw std::invalid_argument("range '" + std::string(item) + "' has too many values");
-  }
+  if (intervals >= static_cast<double>(kMaxRangeValues)) throwTooMany(item);
   // Each value from its index, so that no rounding accumulates.
   for (double i = 0.0; i <= intervals; i += 1.0) values.push_back(first + i * step);
 }
@@ -109,6 +143,22 @@ std::vector<double> parseLevelList(std::string_view text) {
     }
   }
   return levels;
+}
+
+std::optional<std::size_t> firstRepeat(std::span<const double> values) {
+  // Sorted by value, then by position: each value after an equal one is a
+  // repeat, and the one of lowest position is the first.
+  std::vector<std::pair<double, std::size_t>> sorted;
+  sorted.reserve(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) sorted.emplace_back(values[i] + 0.0, i);
+  std::sort(sorted.begin(), sorted.end());
+  std::optional<std::size_t> first;
+  for (std::size_t k = 1; k < sorted.size(); ++k) {
+    if (sorted[k].first == sorted[k - 1].first) {
+      first = std::min(first.value_or(sorted[k].second), sorted[k].second);
+    }
+  }
+  return first;
 }
 
 double fromPercent(double percent) { return percent == 0.0 ? 0.0 : shifted(percent, -2); }

@@ -1,5 +1,10 @@
 #include "option_table.h"
 
+#include <algorithm>
+#include <array>
+
+#include "option_values.h"
+
 namespace fctable {
 namespace {
 
@@ -12,88 +17,359 @@ constexpr CommandSet A = commandBit(Command::Accuracy);
 
 using enum OptionGroup;
 
-constexpr OptionSpec kOptions[] = {
-    {"--backgrounds,--b", "LIST", T, Input,
-     "the table's rows: 20 increasing backgrounds\n(default 0:4:0.5,5:15, those of Table XII)"},
-    {"--b,--backgrounds", "LIST", S | I, Input, "backgrounds b, 0 to 1000 (required)", "3"},
-    {"--b", "B", B | C, Input, "the background b, 0 to 1000 (required)", "3"},
-    {"--b,--backgrounds", "LIST", A, Input,
-     "backgrounds to compare at\n(default 0:15:0.01,15.1:100:0.1)"},
-    {"--n", "LIST", I, Input,
-     "observed counts, whole numbers 0 to 10000 (required);\n"
-     "0:20 gives a table like the paper's",
-     "0:20"},
-    {"--cl", "LIST", S, Input, "confidence levels (default 68.27%,90%,95%,99%)"},
-    {"--cl", "LIST", I, Input, "confidence levels (default 90%)"},
-    {"--cl", "C", B | C, Input, "the confidence level (required)", "90%"},
-    {"--mu", "LIST", B, Input, "signal means mu, 0 to 1000 (default 0:15:0.5)"},
-    {"--mu", "LIST", C, Input,
-     "true signal means mu, 0 to 1000 (default 0:10:0.5);\nthe lowest coverage is sought over "
-     "the whole range"},
-    {"--table", "FILE", A, Input,
-     "the calculator's table file to interpolate\n(default: the shipped one, computed)"},
-
-    {"--no-monotone", nullptr, T | S | I | C | A, Construction,
-     "convention A off: UL(n; b) is not replaced by the\nlargest UL(n; b') over b' in [b, b+1]"},
-    {"--b-step", "STEP", T | S | I | C | A, Construction,
-     "the b' grid step of convention A (default 0.002,\n0.0001 to 1)"},
-    {"--no-round", nullptr, T | S | A, Construction,
-     "convention B off: UL(n; b) is not rounded to two\ndecimals before averaging"},
-    {"--plain", nullptr, T | S | A, Construction, "both conventions off"},
-    {"--plain", nullptr, I | C, Construction,
-     "convention A off (B, rounding before averaging,\ndoes not apply to intervals)"},
-    {"--monotone", "READING", T | S | I | C | A, Construction,
-     "how convention A takes the largest UL(n; b'): grid\n(b' every --b-step, the default, as the "
-     "paper's\ntables) or sup (over every b' in [b, b+1])"},
-    {"-j,--threads", "N", T | S | I | C | A, Construction,
-     "worker threads (default: one per core)"},
-
-    {"--efficiency-uncertainty", "REL", S | I | B | C, Uncertainty,
-     "relative uncertainty of the signal efficiency,\n0 to 1 or 0% to 100% (default 0)",
-     "20%"},
-    {"--background-uncertainty", "REL", S | I | B | C, Uncertainty,
-     "relative uncertainty of the background, 0 to 1 or\n0% to 100% (default 0)", "20%"},
-    {"--uncertainty-shape", "SHAPE", S | I | B | C, Uncertainty,
-     "gauss (normal, truncated at 0; the default) or\nlognormal, with the nominal value as mean"},
-    {"--efficiency", "E", S | I | B | C, Uncertainty,
-     "the nominal signal efficiency: the expected count\nis E mu + b (default 1, up to 1000)"},
-    {"--ordering", "ORDERING", S | I | B | C, Uncertainty,
-     "the ranking's denominator with an uncertainty:\nhill (P(n | max(n, b)), the default) or "
-     "conrad\n(the largest averaged likelihood)"},
-
-    {"--format", "FORMAT", S | I | B | C | A, Output,
-     "text (aligned columns, the default), csv or json"},
-    {"--digits", "N", S | I, Output, "decimals of text and csv (default 2)"},
-    {"--digits", "N", B | C, Output, "decimals of text and csv (default 4)"},
-    {"--plot", "FILE.svg", S, Output,
-     "also draw the average upper limit over b, with the\ncalculator's interpolation of its "
-     "table beside it"},
-    {"--plot", "FILE.svg", I, Output, "also draw the lower and upper limits over n"},
-    {"--plot", "FILE.svg", B, Output,
-     "also draw the belt: the region [n1, n2] of each mu\n(as the paper's Figure 7)"},
-    {"--plot", "FILE.svg", C, Output, "also draw the coverage over mu"},
-    {"-o,--output", "FILE", kAllCommands, Output,
-     "write to FILE instead of standard output; FILE\nis replaced only by a complete result"},
-    {"-h,--help", nullptr, kAllCommands, Output, "show this help and exit"},
+// What differs between the commands that take an option.
+struct PerCommand {
+  CommandSet commands;
+  const char* help;
+  const char* defaultValue = nullptr;
+  bool required = false;
+  int usage = 0;
+  // Set where these commands name the option, or its value, otherwise.
+  const char* names = nullptr;
+  const char* value = nullptr;
 };
 
-}  // namespace
+// One option: what every command that takes it shares, and what differs.
+struct OptionDefinition {
+  const char* names;
+  const char* value;
+  OptionGroup group;
+  ReadOption read;
+  const char* what = nullptr;
+  std::optional<Bounds> bounds = std::nullopt;
+  const char* choices = nullptr;
+  const char* example = nullptr;
+  std::vector<PerCommand> commands;
+};
 
-std::span<const OptionSpec> optionTable() { return kOptions; }
+constexpr Bounds kMeans{0.0, 1000.0};
+constexpr Bounds kRelativeWidth{0.0, 1.0};
 
-std::vector<std::string_view> optionNames(const OptionSpec& spec) {
-  std::vector<std::string_view> names;
-  std::string_view rest = spec.names;
+std::vector<OptionDefinition> definitions() {
+  return {
+      {.names = "--b,--backgrounds",
+       .value = "LIST",
+       .group = Input,
+       .read = [](const auto& spec, const auto& text,
+                  auto& options) { options.backgrounds = valueList(spec, text); },
+       .what = "background",
+       .bounds = kMeans,
+       .example = "3",
+       .commands = {{.commands = T,
+                     .help = "the table's rows: 20 increasing backgrounds\n(default {default}, "
+                             "those of Table XII)",
+                     .defaultValue = "0:4:0.5,5:15",
+                     .names = "--backgrounds,--b"},
+                    {.commands = S | I,
+                     .help = "backgrounds b, {bounds} (required)",
+                     .required = true,
+                     .usage = 2},
+                    {.commands = B | C,
+                     .help = "the background b, {bounds} (required)",
+                     .required = true,
+                     .usage = 2,
+                     .names = "--b",
+                     .value = "B"},
+                    {.commands = A,
+                     .help = "backgrounds to compare at\n(default {default})",
+                     .defaultValue = "0:15:0.01,15.1:100:0.1"}}},
+      {.names = "--n",
+       .value = "LIST",
+       .group = Input,
+       .read = [](const auto& spec, const auto& text,
+                  auto& options) { options.counts = countList(spec, text); },
+       .what = "count",
+       .bounds = Bounds{0.0, 10000.0},
+       .example = "0:20",
+       .commands = {{.commands = I,
+                     .help = "observed counts, whole numbers {bounds} (required);\n{example} gives "
+                             "a table like the paper's",
+                     .required = true,
+                     .usage = 1}}},
+      {.names = "--cl",
+       .value = "LIST",
+       .group = Input,
+       .read = [](const auto& spec, const auto& text,
+                  auto& options) { options.levels = levelList(spec, text); },
+       .what = "confidence level",
+       .bounds = Bounds{0.0, 1.0, Bounds::Ends::Open},
+       .example = "90%",
+       .commands = {{.commands = S,
+                     .help = "confidence levels (default {default})",
+                     .defaultValue = "68.27%,90%,95%,99%",
+                     .usage = 3},
+                    {.commands = I,
+                     .help = "confidence levels (default {default})",
+                     .defaultValue = "90%",
+                     .usage = 3},
+                    {.commands = B | C,
+                     .help = "the confidence level (required)",
+                     .required = true,
+                     .usage = 3,
+                     .value = "C"}}},
+      {.names = "--mu",
+       .value = "LIST",
+       .group = Input,
+       .read = [](const auto& spec, const auto& text,
+                  auto& options) { options.mus = valueList(spec, text); },
+       .what = "signal mean",
+       .bounds = kMeans,
+       .commands = {{.commands = B,
+                     .help = "signal means mu, {bounds} (default {default})",
+                     .defaultValue = "0:15:0.5",
+                     .usage = 4},
+                    {.commands = C,
+                     .help = "true signal means mu, {bounds} (default {default});\nthe lowest "
+                             "coverage is sought over the whole range",
+                     .defaultValue = "0:10:0.5",
+                     .usage = 4}}},
+      {.names = "--table",
+       .value = "FILE",
+       .group = Input,
+       .read = [](const auto&, const auto& text, auto& options) { options.tablePath = text; },
+       .commands = {{.commands = A,
+                     .help = "the calculator's table file to interpolate\n(default: the shipped "
+                             "one, computed)",
+                     .usage = 5}}},
+
+      {.names = "--no-monotone",
+       .value = nullptr,
+       .group = Construction,
+       .read = [](const auto&, const auto&,
+                  auto& options) { options.conventions.nonIncreasing = false; },
+       .commands = {{.commands = T | S | I | C | A,
+                     .help = "convention A off: UL(n; b) is not replaced by the\nlargest UL(n; "
+                             "b') over b' in [b, b+1]"}}},
+      {.names = "--b-step",
+       .value = "STEP",
+       .group = Construction,
+       .read = [](const auto& spec, const auto& text,
+                  auto& options) { options.conventions.backgroundStep = boundedNumber(spec, text); },
+       .what = "step",
+       .bounds = Bounds{1e-4, 1.0},
+       .commands = {{.commands = T | S | I | C | A,
+                     .help = "the b' grid step of convention A (default {default},\n{bounds})",
+                     .defaultValue = "0.002"}}},
+      {.names = "--no-round",
+       .value = nullptr,
+       .group = Construction,
+       .read = [](const auto&, const auto&,
+                  auto& options) { options.conventions.roundLimits = false; },
+       .commands = {{.commands = T | S | A,
+                     .help = "convention B off: UL(n; b) is not rounded to two\ndecimals before "
+                             "averaging"}}},
+      {.names = "--plain",
+       .value = nullptr,
+       .group = Construction,
+       .read =
+           [](const auto&, const auto&, auto& options) {
+             options.conventions.nonIncreasing = false;
+             options.conventions.roundLimits = false;
+           },
+       .commands = {{.commands = T | S | A, .help = "both conventions off"},
+                    {.commands = I | C,
+                     .help = "convention A off (B, rounding before averaging,\ndoes not apply to "
+                             "intervals)"}}},
+      {.names = "--monotone",
+       .value = "READING",
+       .group = Construction,
+       .read =
+           [](const auto& spec, const auto& text, auto& options) {
+             options.conventions.reading =
+                 std::array{WindowReading::Grid, WindowReading::Supremum}[choiceOf(spec, text)];
+           },
+       .what = "reading {} of convention A",
+       .choices = "grid,sup",
+       .commands = {{.commands = T | S | I | C | A,
+                     .help = "how convention A takes the largest UL(n; b'): grid\n(b' every "
+                             "--b-step, the default, as the paper's\ntables) or sup (over every "
+                             "b' in [b, b+1])",
+                     .defaultValue = "grid"}}},
+      {.names = "-j,--threads",
+       .value = "N",
+       .group = Construction,
+       .read =
+           [](const auto& spec, const auto& text, auto& options) {
+             options.threads = static_cast<unsigned>(wholeNumber(spec, text));
+           },
+       .what = "whole number",
+       .bounds = Bounds{1.0, 256.0},
+       .example = "1",
+       .commands = {{.commands = T | S | I | C | A,
+                     .help = "worker threads (default: one per core)"}}},
+
+      {.names = "--efficiency-uncertainty",
+       .value = "REL",
+       .group = Uncertainty,
+       .read =
+           [](const auto& spec, const auto& text, auto& options) {
+             options.uncertainties.efficiencyWidth = relativeWidth(spec, text);
+           },
+       .what = "relative uncertainty",
+       .bounds = kRelativeWidth,
+       .example = "20%",
+       .commands = {{.commands = S | I | B | C,
+                     .help = "relative uncertainty of the signal efficiency,\n{bounds} or "
+                             "{percent bounds} (default {default})",
+                     .defaultValue = "0"}}},
+      {.names = "--background-uncertainty",
+       .value = "REL",
+       .group = Uncertainty,
+       .read =
+           [](const auto& spec, const auto& text, auto& options) {
+             options.uncertainties.backgroundWidth = relativeWidth(spec, text);
+           },
+       .what = "relative uncertainty",
+       .bounds = kRelativeWidth,
+       .example = "20%",
+       .commands = {{.commands = S | I | B | C,
+                     .help = "relative uncertainty of the background, {bounds} or\n{percent "
+                             "bounds} (default {default})",
+                     .defaultValue = "0"}}},
+      {.names = "--uncertainty-shape",
+       .value = "SHAPE",
+       .group = Uncertainty,
+       .read =
+           [](const auto& spec, const auto& text, auto& options) {
+             options.uncertainties.shape = std::array{
+                 UncertaintyShape::Gauss, UncertaintyShape::LogNormal}[choiceOf(spec, text)];
+           },
+       .what = "shape",
+       .choices = "gauss,lognormal",
+       .commands = {{.commands = S | I | B | C,
+                     .help = "gauss (normal, truncated at 0; the default) or\nlognormal, with the "
+                             "nominal value as mean",
+                     .defaultValue = "gauss"}}},
+      {.names = "--efficiency",
+       .value = "E",
+       .group = Uncertainty,
+       .read =
+           [](const auto& spec, const auto& text, auto& options) {
+             options.uncertainties.efficiency = boundedNumber(spec, text);
+           },
+       .what = "nominal efficiency",
+       .bounds = Bounds{0.0, 1000.0, Bounds::Ends::OpenLow},
+       .example = "0.8",
+       .commands = {{.commands = S | I | B | C,
+                     .help = "the nominal signal efficiency: the expected count\nis E mu + b "
+                             "(default {default}, up to {highest})",
+                     .defaultValue = "1"}}},
+      {.names = "--ordering",
+       .value = "ORDERING",
+       .group = Uncertainty,
+       .read =
+           [](const auto& spec, const auto& text, auto& options) {
+             options.uncertainties.ordering =
+                 std::array{Ordering::Hill, Ordering::Conrad}[choiceOf(spec, text)];
+           },
+       .what = "ordering",
+       .choices = "hill,conrad",
+       .commands = {{.commands = S | I | B | C,
+                     .help = "the ranking's denominator with an uncertainty:\nhill (P(n | max(n, "
+                             "b)), the default) or conrad\n(the largest averaged likelihood)",
+                     .defaultValue = "hill"}}},
+
+      {.names = "--format",
+       .value = "FORMAT",
+       .group = Output,
+       .read =
+           [](const auto& spec, const auto& text, auto& options) {
+             options.format = std::array{OutputFormat::Text, OutputFormat::Csv,
+                                         OutputFormat::Json}[choiceOf(spec, text)];
+           },
+       .what = "format",
+       .choices = "text,csv,json",
+       .commands = {{.commands = S | I | B | C | A,
+                     .help = "text (aligned columns, the default), csv or json",
+                     .defaultValue = "text"}}},
+      {.names = "--digits",
+       .value = "N",
+       .group = Output,
+       .read = [](const auto& spec, const auto& text,
+                  auto& options) { options.digits = wholeNumber(spec, text); },
+       .what = "whole number",
+       .bounds = Bounds{0.0, 12.0},
+       .example = "1",
+       .commands = {{.commands = S | I,
+                     .help = "decimals of text and csv (default {default})",
+                     .defaultValue = "2"},
+                    {.commands = B | C,
+                     .help = "decimals of text and csv (default {default})",
+                     .defaultValue = "4"}}},
+      {.names = "--plot",
+       .value = "FILE.svg",
+       .group = Output,
+       .read = [](const auto& spec, const auto& text,
+                  auto& options) { options.plotPath = svgPath(spec, text); },
+       .commands = {{.commands = S,
+                     .help = "also draw the average upper limit over b, with the\ncalculator's "
+                             "interpolation of its table beside it"},
+                    {.commands = I, .help = "also draw the lower and upper limits over n"},
+                    {.commands = B,
+                     .help = "also draw the belt: the region [n1, n2] of each mu\n(as the paper's "
+                             "Figure 7)"},
+                    {.commands = C, .help = "also draw the coverage over mu"}}},
+      {.names = "-o,--output",
+       .value = "FILE",
+       .group = Output,
+       .read = [](const auto&, const auto& text, auto& options) { options.outputPath = text; },
+       .commands = {{.commands = kAllCommands,
+                     .help = "write to FILE instead of standard output; FILE\nis replaced only by "
+                             "a complete result"}}},
+      {.names = "-h,--help",
+       .value = nullptr,
+       .group = Output,
+       .read = nullptr,
+       .commands = {{.commands = kAllCommands, .help = "show this help and exit"}}},
+  };
+}
+
+// The rows of the table: each option once for each way commands take it.
+std::vector<OptionSpec> rowsOf(const std::vector<OptionDefinition>& options) {
+  std::vector<OptionSpec> rows;
+  for (const OptionDefinition& option : options) {
+    for (const PerCommand& per : option.commands) {
+      rows.push_back({.names = per.names ? per.names : option.names,
+                      .value = per.value ? per.value : option.value,
+                      .commands = per.commands,
+                      .group = option.group,
+                      .help = per.help,
+                      .defaultValue = per.defaultValue,
+                      .required = per.required,
+                      .usage = per.usage,
+                      .example = option.example,
+                      .what = option.what,
+                      .bounds = option.bounds,
+                      .choices = option.choices,
+                      .read = option.read});
+    }
+  }
+  return rows;
+}
+
+std::vector<std::string_view> commaSeparated(std::string_view text) {
+  std::vector<std::string_view> words;
   for (;;) {
-    const std::size_t comma = rest.find(',');
-    names.push_back(rest.substr(0, comma));
-    if (comma == std::string_view::npos) return names;
-    rest.remove_prefix(comma + 1);
+    const std::size_t comma = text.find(',');
+    words.push_back(text.substr(0, comma));
+    if (comma == std::string_view::npos) return words;
+    text.remove_prefix(comma + 1);
   }
 }
 
+}  // namespace
+
+std::span<const OptionSpec> optionTable() {
+  static const std::vector<OptionSpec> rows = rowsOf(definitions());
+  return rows;
+}
+
+std::vector<std::string_view> optionNames(const OptionSpec& spec) {
+  return commaSeparated(spec.names);
+}
+
 const OptionSpec* findOption(Command command, std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
+  for (const OptionSpec& spec : optionTable()) {
     if ((spec.commands & commandBit(command)) == 0) continue;
     for (const std::string_view candidate : optionNames(spec)) {
       if (candidate == name) return &spec;
@@ -102,12 +378,26 @@ const OptionSpec* findOption(Command command, std::string_view name) {
   return nullptr;
 }
 
-std::string_view displayName(const OptionSpec& spec) {
-  const std::vector<std::string_view> names = optionNames(spec);
-  for (const std::string_view name : names) {
-    if (name.starts_with("--")) return name;
+std::string_view messageName(const OptionSpec& spec) { return optionNames(spec).front(); }
+
+std::vector<const OptionSpec*> usageOptions(Command command) {
+  std::vector<const OptionSpec*> shown;
+  for (const OptionSpec& spec : optionTable()) {
+    if ((spec.commands & commandBit(command)) != 0 && spec.usage > 0) shown.push_back(&spec);
   }
-  return names.front();
+  std::stable_sort(shown.begin(), shown.end(),
+                   [](const OptionSpec* a, const OptionSpec* b) { return a->usage < b->usage; });
+  return shown;
+}
+
+std::vector<const OptionSpec*> requiredOptions(Command command) {
+  std::vector<const OptionSpec*> required = usageOptions(command);
+  std::erase_if(required, [](const OptionSpec* spec) { return !spec->required; });
+  return required;
+}
+
+std::vector<std::string_view> choiceWords(const OptionSpec& spec) {
+  return spec.choices ? commaSeparated(spec.choices) : std::vector<std::string_view>{};
 }
 
 }  // namespace fctable

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,43 +12,11 @@
 #include <vector>
 
 #include "calculator_layout.h"
-#include "decimal_text.h"
-#include "number_list.h"
 #include "option_table.h"
+#include "option_values.h"
 
 namespace fctable {
 namespace {
-
-constexpr double kMaxBackground = 1000.0;
-constexpr double kMaxMu = 1000.0;
-constexpr int kMaxCount = 10000;
-// Probability sums carry about 1e-15 of rounding; a level must stand clear.
-constexpr double kMaxLevel = 1.0 - 1e-9;
-constexpr unsigned kMaxThreads = 256;
-constexpr int kMaxDigits = 12;
-constexpr double kMaxEfficiency = 1000.0;
-
-// Defaults that are lists.
-constexpr std::string_view kAccuracyGrid = "0:15:0.01,15.1:100:0.1";
-constexpr std::string_view kBeltMus = "0:15:0.5";
-constexpr std::string_view kCoverageMus = "0:10:0.5";
-
-// The options a command cannot run without.
-std::vector<std::string_view> requiredOptions(Command command) {
-  switch (command) {
-    case Command::Sensitivity:
-      return {"--b"};
-    case Command::Interval:
-      return {"--n", "--b"};
-    case Command::Belt:
-    case Command::Coverage:
-      return {"--b", "--cl"};
-    case Command::Table:
-    case Command::Accuracy:
-      break;
-  }
-  return {};
-}
 
 std::optional<Command> commandNamed(std::string_view name) {
   for (const Command command : kCommands) {
@@ -83,14 +50,6 @@ std::string seeHelp(Command command) {
   return "see 'fc-table " + std::string(commandName(command)) + " --help'";
 }
 
-std::string listOf(const std::vector<std::string>& words) {
-  std::string text;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    text += (i == 0 ? "" : i + 1 == words.size() ? " and " : ", ") + words[i];
-  }
-  return text;
-}
-
 // The option an argument names: "--b=3" and "--b" name --b, "-j4" names -j.
 std::string optionName(const std::string& arg) {
   if (arg.starts_with("--")) return arg.substr(0, arg.find('='));
@@ -104,6 +63,17 @@ const OptionSpec* anyOption(std::string_view name) {
     if (const OptionSpec* spec = findOption(command, name)) return spec;
   }
   return nullptr;
+}
+
+// The value a suggested line gives a required option the user left out:
+// its example, and for sensitivities suggested in place of a table, the
+// table's rows.
+std::string suggestedValue(Command target, const OptionSpec& spec) {
+  const OptionSpec* rows = findOption(Command::Table, "--b");
+  if (target == Command::Sensitivity && &spec == findOption(target, "--b")) {
+    return rows->defaultValue;
+  }
+  return spec.example;
 }
 
 // The arguments that `target` takes, in order, with their values; a line
@@ -122,16 +92,13 @@ std::vector<std::string> argumentsFor(Command target, const std::vector<std::str
     }
     if (valueFollows) ++i;
   }
-  for (const std::string_view required : requiredOptions(target)) {
-    const OptionSpec* spec = findOption(target, required);
+  for (const OptionSpec* required : requiredOptions(target)) {
     bool given = false;
     for (const std::string& arg : kept)
-      given = given || findOption(target, optionName(arg)) == spec;
+      given = given || findOption(target, optionName(arg)) == required;
     if (!given) {
-      // Suggested in place of a table, sensitivities get the table's rows.
-      kept.emplace_back(required);
-      kept.emplace_back(target == Command::Sensitivity && required == "--b" ? "0:4:0.5,5:15"
-                                                                            : spec->example);
+      kept.emplace_back(messageName(*required));
+      kept.push_back(suggestedValue(target, *required));
     }
   }
   return kept;
@@ -148,31 +115,32 @@ class GivenOptions {
 
   void add(const OptionSpec& spec, CLI::Option* option) { options_[&spec] = option; }
 
-  // The text of the option named (any of its names), or nothing when it is
-  // not given. Throws UsageError when it is given twice or without a value.
-  std::optional<std::string> value(std::string_view name) const {
-    const OptionSpec* spec = findOption(command_, name);
-    const CLI::Option* option = spec ? options_.at(spec) : nullptr;
-    if (option == nullptr || option->count() == 0) return std::nullopt;
+  // The text given to the option, or nothing when it is not given. Throws
+  // UsageError when it is given twice or without a value.
+  std::optional<std::string> value(const OptionSpec& spec) const {
+    const CLI::Option* option = options_.at(&spec);
+    if (option->count() == 0) return std::nullopt;
+    const std::string name(messageName(spec));
     const std::vector<std::string>& results = option->results();
     if (results.size() > 1) {
-      throw UsageError("option " + std::string(name) + " is given " +
-                       std::to_string(results.size()) +
-                       " times; give it once, with a list such as " + std::string(name) + " 1,2");
+      const bool list = std::string_view(spec.value) == "LIST";
+      throw UsageError("option " + name + " is given " + std::to_string(results.size()) +
+                       " times; give it once" +
+                       (list ? ", with a list such as " + name + " 1,2" : std::string()));
     }
     if (results.empty() || results[0].empty()) {
-      throw UsageError("option " + std::string(name) + " needs a value; " + seeHelp(command_));
+      throw UsageError("option " + name + " needs a value; " + seeHelp(command_));
     }
     return results[0];
   }
 
-  bool flag(std::string_view name) const {
-    const OptionSpec* spec = findOption(command_, name);
-    const CLI::Option* option = spec ? options_.at(spec) : nullptr;
-    if (option == nullptr || option->count() == 0) return false;
+  bool flag(const OptionSpec& spec) const {
+    const CLI::Option* option = options_.at(&spec);
+    if (option->count() == 0) return false;
     for (const std::string& result : option->results()) {
       if (result != "true") {
-        throw UsageError("option " + std::string(name) + " takes no value; " + seeHelp(command_));
+        throw UsageError("option " + std::string(messageName(spec)) + " takes no value; " +
+                         seeHelp(command_));
       }
     }
     return true;
@@ -184,136 +152,6 @@ class GivenOptions {
   std::map<const OptionSpec*, CLI::Option*> options_;
 };
 
-double numberOf(const std::string& text, std::string_view name) {
-  const std::optional<double> value = parseNumber(text);
-  if (!value) {
-    throw UsageError("option " + std::string(name) + ": '" + text + "' is not a number");
-  }
-  return *value;
-}
-
-int wholeNumberOf(const std::string& text, std::string_view name, int lowest, int highest) {
-  const double value = numberOf(text, name);
-  if (value != std::floor(value) || value < lowest || value > highest) {
-    throw UsageError("option " + std::string(name) + " needs a whole number from " +
-                     std::to_string(lowest) + " to " + std::to_string(highest) + ", not '" + text +
-                     "'; give e.g. " + std::string(name) + " " +
-                     std::to_string(std::max(lowest, 1)));
-  }
-  return static_cast<int>(value);
-}
-
-template <typename Parse>
-std::vector<double> listOf(const std::string& text, std::string_view name, Parse parse) {
-  try {
-    return parse(text);
-  } catch (const std::invalid_argument& error) {
-    throw UsageError("option " + std::string(name) + ": " + error.what() +
-                     "; give numbers and ranges FIRST:LAST[:STEP], e.g. " + std::string(name) +
-                     (name == "--cl" ? " 68.27%,90%" : " 0.5,1:3:0.5"));
-  }
-}
-
-// Repeated values are refused: each is a row of the result, and a repeat
-// is more likely a slip (two ranges that overlap) than meant.
-template <typename Value>
-void checkDistinct(const std::vector<Value>& values, std::string_view name) {
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    for (std::size_t j = 0; j < i; ++j) {
-      if (values[i] == values[j]) {
-        throw UsageError("option " + std::string(name) + " gives " + shortestDecimal(values[i]) +
-                         " twice; give each value once (ranges that meet share their end)");
-      }
-    }
-  }
-}
-
-void checkRange(std::vector<double>& values, double highest, const char* what) {
-  for (double& value : values) {
-    if (value < 0.0 || value > highest) {
-      throw UsageError(std::string(what) + " " + shortestDecimal(value) + " is outside 0 to " +
-                       shortestDecimal(highest) + "; give values from 0 to " +
-                       shortestDecimal(highest));
-    }
-    value += 0.0;  // -0 becomes 0, and is written so
-  }
-}
-
-void checkLevels(const std::vector<double>& levels) {
-  for (const double level : levels) {
-    if (!(level > 0.0 && level <= kMaxLevel)) {
-      throw UsageError("confidence level " + shortestDecimal(level) + " (" + percentText(level) +
-                       ") is outside (0, 1); give e.g. --cl 0.9, 90% or 90");
-    }
-  }
-  checkDistinct(levels, "--cl");
-}
-
-OutputFormat formatOf(const std::string& text) {
-  if (text == "text") return OutputFormat::Text;
-  if (text == "csv") return OutputFormat::Csv;
-  if (text == "json") return OutputFormat::Json;
-  throw UsageError("unknown format '" + text + "'; give --format text, csv or json");
-}
-
-WindowReading readingOf(const std::string& text) {
-  if (text == "grid") return WindowReading::Grid;
-  if (text == "sup") return WindowReading::Supremum;
-  throw UsageError("unknown reading '" + text + "' of convention A; give --monotone grid or sup");
-}
-
-// A relative width: a number from 0 to 1, or a percentage "20%".
-double relativeWidthOf(const std::string& text, std::string_view name) {
-  const bool percent = text.ends_with('%');
-  const std::optional<double> value =
-      parseNumber(percent ? text.substr(0, text.size() - 1) : text);
-  const double width = value ? (percent ? *value / 100.0 : *value) : -1.0;
-  if (!(width >= 0.0 && width <= 1.0)) {
-    throw UsageError("option " + std::string(name) + " needs a relative uncertainty from 0 to 1 " +
-                     "or 0% to 100%, not '" + text + "'; give e.g. " + std::string(name) +
-                     " 0.2 or " + std::string(name) + " 20%");
-  }
-  return width + 0.0;
-}
-
-UncertaintyShape shapeOf(const std::string& text) {
-  if (text == "gauss") return UncertaintyShape::Gauss;
-  if (text == "lognormal") return UncertaintyShape::LogNormal;
-  throw UsageError("unknown shape '" + text + "'; give --uncertainty-shape gauss or lognormal");
-}
-
-Ordering orderingOf(const std::string& text) {
-  if (text == "hill") return Ordering::Hill;
-  if (text == "conrad") return Ordering::Conrad;
-  throw UsageError("unknown ordering '" + text + "'; give --ordering hill or conrad");
-}
-
-void readUncertainties(const GivenOptions& given, Uncertainties& uncertainties) {
-  if (const auto width = given.value("--efficiency-uncertainty")) {
-    uncertainties.efficiencyWidth = relativeWidthOf(*width, "--efficiency-uncertainty");
-  }
-  if (const auto width = given.value("--background-uncertainty")) {
-    uncertainties.backgroundWidth = relativeWidthOf(*width, "--background-uncertainty");
-  }
-  if (const auto efficiency = given.value("--efficiency")) {
-    uncertainties.efficiency = numberOf(*efficiency, "--efficiency");
-    if (!(uncertainties.efficiency > 0.0 && uncertainties.efficiency <= kMaxEfficiency)) {
-      throw UsageError("option --efficiency needs a nominal efficiency above 0 and up to " +
-                       shortestDecimal(kMaxEfficiency) + ", not '" + *efficiency +
-                       "'; give e.g. --efficiency 0.8");
-    }
-  }
-  if (const auto shape = given.value("--uncertainty-shape")) {
-    uncertainties.shape = shapeOf(*shape);
-    if (uncertainties.shape == UncertaintyShape::LogNormal && uncertainties.known()) {
-      throw UsageError(
-          "a log-normal uncertainty needs a width above 0 (one of width 0 is not defined); give "
-          "e.g. --background-uncertainty 20%");
-    }
-  }
-  if (const auto ordering = given.value("--ordering")) uncertainties.ordering = orderingOf(*ordering);
-}
-
 // Why a table of these backgrounds cannot be written in the calculator's
 // layout, and what to type for them.
 void checkCalculatorTable(const Options& options, const GivenOptions& given) {
@@ -324,8 +162,9 @@ void checkCalculatorTable(const Options& options, const GivenOptions& given) {
     case LayoutMismatch::None:
       return;
     case LayoutMismatch::RowCount:
-      throw UsageError("a calculator table needs exactly 20 backgrounds, not " +
-                       std::to_string(options.backgrounds.size()) + elsewhere);
+      throw UsageError("a calculator table needs exactly " + std::to_string(kCalculatorRows) +
+                       " backgrounds, not " + std::to_string(options.backgrounds.size()) +
+                       elsewhere);
     case LayoutMismatch::Levels:
       break;
     case LayoutMismatch::NotIncreasing:
@@ -354,13 +193,13 @@ std::string unknownArgument(const GivenOptions& given, const std::string& arg) {
     return "--accuracy is now the command accuracy; type '" +
            commandLine("accuracy", argumentsFor(Command::Accuracy, given.args())) + "'";
   }
-  std::vector<std::string> owners;
+  std::vector<std::string_view> owners;
   for (const Command other : kCommands) {
-    if (findOption(other, name)) owners.emplace_back(commandName(other));
+    if (findOption(other, name)) owners.push_back(commandName(other));
   }
   if (owners.empty()) return "unknown option '" + name + "'; " + seeHelp(command);
   std::string message = name + " is not an option of " + std::string(commandName(command)) +
-                        " (it is one of " + listOf(owners) + ")";
+                        " (it is one of " + listedWords(owners, "and") + ")";
   if (command == Command::Table && findOption(Command::Sensitivity, name)) {
     return message + "; for any backgrounds, levels and formats type '" +
            commandLine("sensitivity", argumentsFor(Command::Sensitivity, given.args())) + "'";
@@ -368,127 +207,78 @@ std::string unknownArgument(const GivenOptions& given, const std::string& arg) {
   return message + "; " + seeHelp(command);
 }
 
+// What the options, each valid alone, cannot be together.
+void checkTogether(const Options& options, const GivenOptions& given) {
+  const Command command = given.command();
+  if (command == Command::Belt || command == Command::Coverage) {
+    const std::string name(commandName(command));
+    const OptionSpec& background = *findOption(command, "--b");
+    const OptionSpec& level = *findOption(command, "--cl");
+    for (const auto& [count, spec] : {std::pair{options.backgrounds.size(), &background},
+                                      std::pair{options.levels.size(), &level}}) {
+      if (count == 1) continue;
+      const std::vector<std::string> once = {std::string(messageName(background)),
+                                             background.example, std::string(messageName(level)),
+                                             level.example};
+      throw UsageError(name + " takes one " + spec->what + ", not " + std::to_string(count) +
+                       "; run '" + commandLine(name, once) + "' once for each");
+    }
+  }
+  if (options.uncertainties.shape == UncertaintyShape::LogNormal &&
+      options.uncertainties.known()) {
+    const OptionSpec& width = *findOption(command, "--background-uncertainty");
+    throw UsageError(
+        "a log-normal uncertainty needs a width above 0 (one of width 0 is not defined); give "
+        "e.g. " +
+        std::string(messageName(width)) + " " + width.example);
+  }
+  if (options.plotPath && options.plotPath == options.outputPath) {
+    throw UsageError("--plot and -o name the same file; give each its own");
+  }
+  if (command == Command::Table) checkCalculatorTable(options, given);
+}
+
+// One worker thread per core, within the bounds of -j.
+unsigned threadsPerCore() {
+  const Bounds& bounds = *findOption(Command::Table, "-j")->bounds;
+  return std::clamp(std::thread::hardware_concurrency(), static_cast<unsigned>(bounds.lowest),
+                    static_cast<unsigned>(bounds.highest));
+}
+
 Options optionsOf(const GivenOptions& given) {
   const Command command = given.command();
   Options options;
   options.command = command;
-  options.threads = std::clamp(std::thread::hardware_concurrency(), 1U, kMaxThreads);
+  options.threads = threadsPerCore();
+  // Without --cl, the calculator's levels.
+  options.levels.assign(kCalculatorLevels.begin(), kCalculatorLevels.end());
 
-  std::vector<std::string> missing;
-  for (const std::string_view name : requiredOptions(command)) {
-    if (!given.value(name)) missing.emplace_back(name);
+  std::vector<std::string_view> missing;
+  std::vector<std::string> suggested = given.args();
+  for (const OptionSpec* required : requiredOptions(command)) {
+    if (given.value(*required)) continue;
+    missing.push_back(messageName(*required));
+    suggested.emplace_back(messageName(*required));
+    suggested.emplace_back(required->example);
   }
   if (!missing.empty()) {
-    std::vector<std::string> suggested = given.args();
-    for (const std::string& name : missing) {
-      suggested.push_back(name);
-      suggested.emplace_back(findOption(command, name)->example);
-    }
-    throw UsageError(std::string(commandName(command)) + " needs " + listOf(missing) + "; try '" +
+    throw UsageError(std::string(commandName(command)) + " needs " +
+                     listedWords(missing, "and") + "; try '" +
                      commandLine(commandName(command), suggested) + "'");
   }
 
-  // What is computed.
-  const std::optional<std::string> backgrounds = given.value("--b");
-  switch (command) {
-    case Command::Table:
-      options.backgrounds =
-          backgrounds ? listOf(*backgrounds, "--backgrounds", parseNumberList)
-                      : std::vector<double>(kPaperBackgrounds.begin(), kPaperBackgrounds.end());
-      break;
-    case Command::Accuracy:
-      options.backgrounds =
-          listOf(backgrounds.value_or(std::string(kAccuracyGrid)), "--b", parseNumberList);
-      break;
-    default:
-      options.backgrounds = listOf(*backgrounds, "--b", parseNumberList);
-  }
-  checkRange(options.backgrounds, kMaxBackground, "background");
-  checkDistinct(options.backgrounds, "--b");
-
-  const std::optional<std::string> levels = given.value("--cl");
-  if (levels) {
-    options.levels = listOf(*levels, "--cl", parseLevelList);
-  } else if (command == Command::Interval) {
-    options.levels = {0.9};
-  } else {
-    options.levels.assign(kCalculatorLevels.begin(), kCalculatorLevels.end());
-  }
-  checkLevels(options.levels);
-
-  if (const std::optional<std::string> counts = given.value("--n")) {
-    for (const double count : listOf(*counts, "--n", parseNumberList)) {
-      if (count != std::floor(count) || count < 0 || count > kMaxCount) {
-        throw UsageError("count " + shortestDecimal(count) + " is not a whole number from 0 to " +
-                         std::to_string(kMaxCount) + "; give counts such as --n 0:20");
-      }
-      options.counts.push_back(static_cast<int>(count));
-    }
-    checkDistinct(options.counts, "--n");
-  }
-  if (command == Command::Belt || command == Command::Coverage) {
-    options.mus = listOf(given.value("--mu").value_or(
-                             std::string(command == Command::Belt ? kBeltMus : kCoverageMus)),
-                         "--mu", parseNumberList);
-    checkRange(options.mus, kMaxMu, "signal mean");
-    checkDistinct(options.mus, "--mu");
-    const std::string name(commandName(command));
-    for (const auto& [count, what] : {std::pair{options.backgrounds.size(), "background"},
-                                      std::pair{options.levels.size(), "confidence level"}}) {
-      if (count == 1) continue;
-      throw UsageError(name + " takes one " + what + ", not " + std::to_string(count) + "; run '" +
-                       commandLine(name, {"--b", "3", "--cl", "90%"}) + "' once for each");
+  // Each option in the order of the table, given or by default.
+  for (const OptionSpec& spec : optionTable()) {
+    if ((spec.commands & commandBit(command)) == 0 || spec.read == nullptr) continue;
+    if (spec.value == nullptr) {
+      if (given.flag(spec)) spec.read(spec, {}, options);
+    } else if (const std::optional<std::string> text = given.value(spec)) {
+      spec.read(spec, *text, options);
+    } else if (spec.defaultValue) {
+      spec.read(spec, spec.defaultValue, options);
     }
   }
-  if (const std::optional<std::string> table = given.value("--table")) options.tablePath = table;
-
-  // How it is computed.
-  if (given.flag("--plain")) {
-    options.conventions.nonIncreasing = false;
-    options.conventions.roundLimits = false;
-  }
-  if (given.flag("--no-monotone")) options.conventions.nonIncreasing = false;
-  if (given.flag("--no-round")) options.conventions.roundLimits = false;
-  if (const std::optional<std::string> step = given.value("--b-step")) {
-    options.conventions.backgroundStep = numberOf(*step, "--b-step");
-    if (!(options.conventions.backgroundStep >= 1e-4 &&
-          options.conventions.backgroundStep <= 1.0)) {
-      throw UsageError("option --b-step needs a step from 0.0001 to 1, not '" + *step +
-                       "'; give e.g. --b-step 0.002");
-    }
-  }
-  if (const std::optional<std::string> reading = given.value("--monotone")) {
-    options.conventions.reading = readingOf(*reading);
-  }
-  readUncertainties(given, options.uncertainties);
-  if (const std::optional<std::string> threads = given.value("-j")) {
-    options.threads =
-        static_cast<unsigned>(wholeNumberOf(*threads, "-j", 1, static_cast<int>(kMaxThreads)));
-  }
-
-  // Where it goes, and how it is written.
-  if (const std::optional<std::string> format = given.value("--format"))
-    options.format = formatOf(*format);
-  options.digits = command == Command::Belt || command == Command::Coverage ? 4 : 2;
-  if (const std::optional<std::string> digits = given.value("--digits")) {
-    options.digits = wholeNumberOf(*digits, "--digits", 0, kMaxDigits);
-  }
-  options.outputPath = given.value("-o");
-  options.plotPath = given.value("--plot");
-  if (options.plotPath) {
-    std::string lower = *options.plotPath;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (!lower.ends_with(".svg")) {
-      throw UsageError(
-          "the plot is SVG: give a file name ending in .svg, such as --plot plot.svg "
-          "(rsvg-convert turns it into PNG)");
-    }
-    if (options.plotPath == options.outputPath) {
-      throw UsageError("--plot and -o name the same file; give each its own");
-    }
-  }
-  if (command == Command::Table) checkCalculatorTable(options, given);
+  checkTogether(options, given);
   return options;
 }
 
@@ -520,10 +310,10 @@ Options parseOptions(std::span<const char* const> args) {
     words.insert(words.begin(), "table");
   }
   if (!words[0].starts_with('-') && !commandNamed(words[0])) {
-    throw UsageError(
-        "unknown command '" + words[0] +
-        "'; the commands are table, sensitivity, interval, belt, coverage and accuracy "
-        "(see 'fc-table --help')");
+    std::vector<std::string_view> names;
+    for (const Command command : kCommands) names.push_back(commandName(command));
+    throw UsageError("unknown command '" + words[0] + "'; the commands are " +
+                     listedWords(names, "and") + " (see 'fc-table --help')");
   }
 
   CLI::App app("fc-table");
@@ -572,7 +362,7 @@ Options parseOptions(std::span<const char* const> args) {
     const Command command = kCommands[i];
     CLI::App* sub = commands[command];
     if (!sub->parsed()) continue;
-    if (findOption(command, "-h") && given[i].flag("-h")) {
+    if (given[i].flag(*findOption(command, "-h"))) {
       options.command = command;
       options.help = true;
       return options;

@@ -44,6 +44,8 @@ struct Options {
   Conventions conventions;
   Uncertainties uncertainties;
   unsigned threads = 1;
+
+  bool operator==(const Options&) const = default;
 };
 
 // A command line that cannot be run. The message is one line: what is wrong
