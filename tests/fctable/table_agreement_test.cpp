@@ -35,7 +35,10 @@ std::vector<TableForm> forms() {
 testsupport::ChildOutcome runFcsensIn(const std::string& directory) {
   std::string input;
   for (const std::string& b : kBackgrounds) input += b + "\n";
-  return testsupport::runProgram("/usr/bin/env", {"-C", directory, FCSENS_BINARY}, {input, {}});
+  testsupport::ChildSetup setup;
+  setup.input = {testsupport::InputFrom::Pipe, input};
+  setup.directory = directory;
+  return testsupport::runProgram(FCSENS_BINARY, {}, setup);
 }
 
 // fc-table's comparison of the table at `path` with computed values, with

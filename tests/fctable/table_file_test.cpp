@@ -3,7 +3,6 @@
 // whatever the file is, it never reads forever and never waits for a writer.
 #include <gtest/gtest.h>
 
-#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -125,20 +124,10 @@ TEST(TableFile, UnreadableFile) {
   const std::string path = scratch.write("secret.dat", testing::shippedTable());
   ASSERT_EQ(::chmod(path.c_str(), 0), 0);
   ASSERT_EQ(::chmod(scratch.path().c_str(), 0755), 0);
-  const std::vector<std::string> args = {FCTABLE_BINARY, "accuracy", "--table", path, "--b", "3"};
-  const testsupport::ChildOutcome run = testsupport::runInChild([&args] {
-    constexpr uid_t kNobody = 65534;
-    if (::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-      _exit(testsupport::kSetupFailed);
-    }
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    testsupport::resetSignalsForExec();
-    ::execv(argv[0], argv.data());
-    _exit(testsupport::kExecFailed);
-  });
+  testsupport::ChildSetup setup;
+  setup.unprivileged = true;
+  const testsupport::ChildOutcome run =
+      testsupport::runProgram(FCTABLE_BINARY, {"accuracy", "--table", path, "--b", "3"}, setup);
   ASSERT_TRUE(run.exited);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
