@@ -17,8 +17,11 @@ using Real = float;
 // Round to nearest; clears the status flags. Called once at process start.
 void initFloatingPoint();
 
-// A trapped condition (FloatInvalid, FloatDivideByZero, FloatOverflow) that
-// an operation outside the square root raised. Ends the run.
+// The handler of a trapped condition (FloatInvalid, FloatDivideByZero,
+// FloatOverflow) raised by an operation outside the square root. No
+// processor trap is armed: the interpolation checks its divisions and
+// stores where they happen, and hands a condition found there to this
+// handler as a trap would. Ends the run.
 [[noreturn]] void onFloatingPointTrap(ErrorCondition kind);
 
 // Reports a math condition (letter M, statement MATH) and ends the run.

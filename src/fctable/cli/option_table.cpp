@@ -237,8 +237,9 @@ std::vector<OptionDefinition> definitions() {
        .what = "shape",
        .choices = "gauss,lognormal",
        .commands = {{.commands = S | I | B | C,
-                     .help = "gauss (normal, truncated at 0; the default) or\nlognormal, with the "
-                             "nominal value as mean",
+                     .help = "gauss (the default): a normal density centred at\nthe nominal value, "
+                             "truncated at 0, so its mean\nlies above it; or lognormal, whose mean "
+                             "is the\nnominal value",
                      .defaultValue = "gauss"}}},
       {.names = "--efficiency",
        .value = "E",
