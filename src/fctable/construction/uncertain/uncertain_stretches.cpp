@@ -353,11 +353,6 @@ std::vector<MuStretch> StretchWalk::stretches() {
     s = next;
     previous = high;
   }
-  if (accepted_.empty()) {
-    throw std::runtime_error("count " + std::to_string(n_) +
-                             " is never accepted: its probability stays below 1e-14, which "
-                             "ranks it last, or under the level's share");
-  }
   return accepted_;
 }
 

@@ -14,8 +14,8 @@ namespace fctable {
 // ties to the lower count; the region at s fills in that order. A count
 // whose q is below 1e-14 at s ranks last there: q is computed to 1e-17
 // absolute, so its R is not known (under Hill's ordering a count far below
-// a large b would otherwise rank first on a q of 1e-25). Throws
-// std::runtime_error if n is never accepted.
+// a large b would otherwise rank first on a q of 1e-25). None when n is
+// never accepted.
 //
 // s is sampled in steps of half a standard deviation of the count, and
 // between two samples everything is solved for: a pair of counts whose
