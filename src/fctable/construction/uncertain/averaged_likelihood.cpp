@@ -146,27 +146,9 @@ CountLikelihood AveragedLikelihood::countLikelihood(double s, int n) const {
   if (!(s > 0.0) || n < 0 || n >= kMaxRow) {
     throw std::length_error("signal mean beyond the averaged likelihood's reach");
   }
-  // With P(k | e s) the derivative of the signal's average is
-  // A'_k = (k A_k - (k + 1) A_{k+1}) / s, and A''_k = ((k - 1) A'_k -
-  // (k + 1) A'_{k+1}) / s.
-  const std::vector<double> a = signalRow(s, n + 3);
-  const std::vector<double>& b = backgroundRow_;
-  const auto size = static_cast<std::size_t>(n) + 1;
-  std::vector<double> slope(size + 1);
-  for (std::size_t k = 0; k <= size; ++k) {
-    const double x = static_cast<double>(k);
-    slope[k] = (x * a[k] - (x + 1.0) * a[k + 1]) / s;
-  }
-  CountLikelihood result{0.0, 0.0, 0.0};
-  const std::size_t lowest = size > b.size() ? size - b.size() : 0;
-  for (std::size_t k = lowest; k < size; ++k) {
-    const double x = static_cast<double>(k);
-    const double weight = b[size - 1 - k];
-    result.q += a[k] * weight;
-    result.slope += slope[k] * weight;
-    result.curvature += ((x - 1.0) * slope[k] - (x + 1.0) * slope[k + 1]) / s * weight;
-  }
-  return result;
+  const CountAverage average =
+      averagedCount(efficiencyDensity_.get(), uncertainties_.efficiency, s, n, backgroundRow_);
+  return {average.value, average.slope, average.curvature};
 }
 
 // The largest q(n | s) over s >= 0. q(n | s) rises to one peak and falls,
@@ -204,10 +186,12 @@ double AveragedLikelihood::conradBest(int n) const {
     if (high > 1e9) throw std::runtime_error("no largest averaged likelihood");
   }
   if (low == 0.0) low = std::min(high, step) * 1e-9;  // the derivatives need s > 0
+  // Near the peak q falls as the square of the distance: s to 1e-9
+  // relative leaves q within a few ulps.
   const SignChange peak =
-      narrowSignChange([&](double s) { return -evaluate(s).slope; }, low, high, 0x1p-49,
+      narrowSignChange([&](double s) { return -evaluate(s).slope; }, low, high, 1e-9,
                        [&](double s) { return -evaluate(s).curvature; });
-  return evaluate(0.5 * (peak.negative + peak.nonNegative)).q;
+  return std::max(evaluate(peak.negative).q, evaluate(peak.nonNegative).q);
 }
 
 }  // namespace fctable
