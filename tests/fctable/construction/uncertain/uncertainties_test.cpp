@@ -112,6 +112,32 @@ TEST(AveragedLikelihood, SlopesAreTheDerivativeInS) {
   }
 }
 
+// One count's likelihood, found by its own quadrature, is the row's value
+// and slope, and its curvature the slope's derivative, for both shapes
+// and with one or both widths.
+TEST(AveragedLikelihood, OneCountIsTheRowsValueSlopeAndCurvature) {
+  for (const Uncertainties& u : {widths(0.3, 0.2), widths(0.0, 0.4), widths(0.4, 0.0),
+                                 widths(0.2, 0.3, UncertaintyShape::LogNormal)}) {
+    const AveragedLikelihood likelihood(4.0, u);
+    for (const double s : {0.7, 3.0, 12.0}) {
+      std::vector<double> slopes;
+      const std::vector<double> q = likelihood.probabilities(s, 40, &slopes);
+      std::vector<double> above;
+      std::vector<double> below;
+      const double h = 1e-4;
+      likelihood.probabilities(s + h, 40, &above);
+      likelihood.probabilities(s - h, 40, &below);
+      for (const int n : {0, 1, 2, 5, 9, 20}) {
+        const auto at = static_cast<std::size_t>(n);
+        const CountLikelihood one = likelihood.countLikelihood(s, n);
+        EXPECT_NEAR(one.q, q[at], 1e-9 * q[at] + 1e-16) << "s " << s << " n " << n;
+        EXPECT_NEAR(one.slope, slopes[at], 1e-8 * std::abs(slopes[at]) + 1e-12) << "s " << s << " n " << n;
+        EXPECT_NEAR(one.curvature, (above[at] - below[at]) / (2 * h), 1e-6) << "s " << s << " n " << n;
+      }
+    }
+  }
+}
+
 // The likelihood-ratio order: for m > n, q(m | s) / q(n | s) rises with s,
 // so that two counts usually swap ranks once. It holds for a log-normal
 // efficiency and a Gaussian background. A Gaussian efficiency of width w
