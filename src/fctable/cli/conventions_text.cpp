@@ -60,7 +60,7 @@ std::string conventionsLine(const AppliedConventions& applied,
   }
   std::string line = model + "conventions: ";
   if (!applied.modelHasConventionA) {
-    line += "A off (it belongs to a known background)";
+    line += "A off (it does not apply to this model)";
   } else if (applied.nonIncreasing) {
     line += applied.reading == WindowReading::Grid
                 ? "A on (each upper limit the largest over b' in [b, b+1], b' grid step " +

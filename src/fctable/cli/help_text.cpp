@@ -213,7 +213,7 @@ std::string commandHelpText(Command command) {
                                       ? "Construction (conventions A and B on by default):"
                                       : "Construction (convention A on by default):"},
       {OptionGroup::Uncertainty,
-       "Systematic uncertainties (none by default; with one, convention A is off):"},
+       "Systematic uncertainties (none by default):"},
       {OptionGroup::Output, "Output:"}};
   for (const auto& group : groups) {
     std::string lines;

@@ -80,17 +80,18 @@ TEST(UncertaintyOptions, RefusesWidthsAndModelsThatDoNotExist) {
       << table.err;
 }
 
-// Text names the model, the ordering and that convention A is off; JSON
-// carries the model and non_increasing false; without uncertainties the
-// output is as it was.
+// Text names the model, the ordering and the conventions applied (A
+// applies with uncertainties too); JSON carries the model and the
+// conventions; without uncertainties the output is as it was.
 TEST(UncertaintyOutput, NamesTheModelTheOrderingAndTheConventions) {
   const ProgramRun text = runFcTable({"interval", "--n", "0:2", "--b", "3",
                                       "--efficiency-uncertainty", "20%",
                                       "--background-uncertainty", "0.1", "--ordering", "conrad"});
   ASSERT_EQ(text.exitStatus, 0) << text.err;
   EXPECT_NE(text.out.find("model: efficiency 1 +- 20%, background b +- 10% (gauss, truncated at "
-                          "0), ordering conrad; conventions: A off (it belongs to a known "
-                          "background), B does not apply to intervals\n"),
+                          "0), ordering conrad; conventions: A on (each upper limit the largest "
+                          "over b' in [b, b+1], b' grid step 0.002), B does not apply to "
+                          "intervals\n"),
             std::string::npos)
       << text.out;
 
@@ -101,7 +102,7 @@ TEST(UncertaintyOutput, NamesTheModelTheOrderingAndTheConventions) {
   EXPECT_EQ(document["model"]["background_uncertainty"], 0.2);
   EXPECT_EQ(document["model"]["ordering"], "hill");
   EXPECT_EQ(document["model"]["shape"], "gauss");
-  EXPECT_EQ(document["conventions"]["non_increasing"], false);
+  EXPECT_EQ(document["conventions"]["non_increasing"], true);
   EXPECT_EQ(document["conventions"]["round_limits"], true);
 
   const ProgramRun plain = runFcTable({"interval", "--n", "0", "--b", "3", "--format", "json"});

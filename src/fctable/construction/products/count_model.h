@@ -76,8 +76,6 @@ class CountModels {
               double largestBackground);
 
   std::unique_ptr<CountModel> at(double background) const;
-  // Whether the models have convention A.
-  bool haveConventionA() const { return tables_ != nullptr; }
 
  private:
   Uncertainties uncertainties_;

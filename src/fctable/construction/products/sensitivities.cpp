@@ -66,8 +66,9 @@ SensitivityGrid computeSensitivities(const SensitivityRequest& request, const Pa
     largestBackground = std::max(largestBackground, windows.back().back());
   }
   const CountModels models(request.uncertainties, 0, 0.0, largestBackground);
-  const AppliedConventions applied = applyConventions(
-      request.conventions, ConventionScope::Averages, models.haveConventionA());
+  const AppliedConventions applied =
+      applyConventions(request.conventions, ConventionScope::Averages,
+                       backgrounds.empty() || models.at(backgrounds.front())->hasConventionA());
 
   // The samples: each window's first point and, with convention A, its
   // last, with the counts needed there.

@@ -1,6 +1,10 @@
 // The averaged likelihood as a count model.
 #include "averaged_likelihood_model.h"
 
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
 #include "poisson.h"
 #include "poisson_tail.h"
 #include "uncertain_stretches.h"
@@ -30,6 +34,82 @@ BeltRegion AveragedLikelihoodModel::region(double mu, double cl) const {
 
 double AveragedLikelihoodModel::probability(int n, double mu) const {
   return poissonProbability(n, expectedCount(mu));
+}
+
+std::vector<double> AveragedLikelihoodModel::upperLimits(double cl, int lowest,
+                                                         int highest) const {
+  std::vector<double> limits;
+  for (int n = lowest; n <= highest; ++n) {
+    const double limit = uncertainUpperLimit(likelihood_, cl, n, 0.0);
+    if (std::isnan(limit)) throw std::logic_error("count never accepted");
+    limits.push_back(limit);
+  }
+  return limits;
+}
+
+std::unique_ptr<CountModel> AveragedLikelihoodModel::atBackground(double background) const {
+  return std::make_unique<AveragedLikelihoodModel>(background, likelihood_.uncertainties());
+}
+
+int AveragedLikelihoodModel::highestCountRaised(double) const {
+  return std::numeric_limits<int>::max();
+}
+
+double AveragedLikelihoodModel::windowUpperLimit(int n, double cl,
+                                                 const std::vector<double>& window, WindowReading,
+                                                 double fromLimit, double toLimit) const {
+  const Uncertainties& uncertainties = likelihood_.uncertainties();
+  const double efficiency = uncertainties.efficiency;
+  const std::size_t last = window.size() - 1;
+  std::vector<double> limits(window.size(), std::numeric_limits<double>::quiet_NaN());
+  std::vector<char> known(window.size(), 0);
+  limits.front() = fromLimit;
+  limits.back() = toLimit;
+  known.front() = known.back() = 1;
+  // The limit at a grid point, its walk started near a limit found close by.
+  auto limitAt = [&](std::size_t i, double near) {
+    if (!known[i]) {
+      const AveragedLikelihood there(window[i], uncertainties);
+      limits[i] = uncertainUpperLimit(there, cl, n, std::isnan(near) ? 0.0 : near);
+      known[i] = 1;
+    }
+    return limits[i];
+  };
+  // Whether the limit may rise somewhere between grid points i < j: it did
+  // not fall by half of what a limit fixed in the expected count would
+  // (or one end has none).
+  auto mayRise = [&](std::size_t i, std::size_t j) {
+    if (std::isnan(limits[i]) || std::isnan(limits[j])) return true;
+    return limits[j] > limits[i] - 0.5 * (window[j] - window[i]) / efficiency;
+  };
+  // The points every kCoarseStep of b', then every point of each piece
+  // where the limit may rise, halved down to single steps.
+  const double step = window.size() > 2 ? window[1] - window[0] : 1.0;
+  const auto stride = static_cast<std::size_t>(std::max(1.0, std::round(kCoarseStep / step)));
+  std::vector<std::size_t> coarse;
+  for (std::size_t i = 0; i < last; i += stride) coarse.push_back(i);
+  coarse.push_back(last);
+  double near = fromLimit;
+  for (const std::size_t i : coarse) {
+    const double limit = limitAt(i, near);
+    if (!std::isnan(limit)) near = limit;
+  }
+  std::vector<std::pair<std::size_t, std::size_t>> pieces;
+  for (std::size_t k = 0; k + 1 < coarse.size(); ++k) pieces.emplace_back(coarse[k], coarse[k + 1]);
+  while (!pieces.empty()) {
+    const auto [i, j] = pieces.back();
+    pieces.pop_back();
+    if (j - i <= 1 || !mayRise(i, j)) continue;
+    const std::size_t middle = i + (j - i) / 2;
+    limitAt(middle, std::isnan(limits[i]) ? limits[j] : limits[i]);
+    pieces.emplace_back(i, middle);
+    pieces.emplace_back(middle, j);
+  }
+  double largest = -std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i <= last; ++i) {
+    if (known[i] && !std::isnan(limits[i])) largest = std::max(largest, limits[i]);
+  }
+  return largest;
 }
 
 std::vector<double> AveragedLikelihoodModel::noSignalWeights() const {

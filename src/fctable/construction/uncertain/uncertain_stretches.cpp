@@ -48,7 +48,8 @@ class StretchWalk {
   StretchWalk(const AveragedLikelihood& likelihood, double cl, int n)
       : likelihood_(likelihood), cl_(cl), n_(n) {}
 
-  std::vector<MuStretch> stretches();
+  // The stretches from s = `from` on (the first may start there).
+  std::vector<MuStretch> stretches(double from);
 
  private:
   Point at(double s, int count);
@@ -438,11 +439,11 @@ void StretchWalk::acceptedPart(const Point& low, const Point& high, const std::v
   }
 }
 
-std::vector<MuStretch> StretchWalk::stretches() {
+std::vector<MuStretch> StretchWalk::stretches(double from) {
   const auto j = static_cast<std::size_t>(n_);
   const double efficiency = likelihood_.uncertainties().efficiency;
   const double background = likelihood_.background();
-  double s = 0.0;
+  double s = from;
   std::optional<Point> previous;
   for (;;) {
     // A step of half a standard deviation of the count; the step sets only
@@ -486,7 +487,23 @@ std::vector<MuStretch> StretchWalk::stretches() {
 }  // namespace
 
 std::vector<MuStretch> uncertainStretches(const AveragedLikelihood& likelihood, double cl, int n) {
-  return StretchWalk(likelihood, cl, n).stretches();
+  return StretchWalk(likelihood, cl, n).stretches(0.0);
+}
+
+double uncertainUpperLimit(const AveragedLikelihood& likelihood, double cl, int n, double near) {
+  if (near > 0.0) {
+    // Two steps of the walk below the limit near by: where it is, the walk
+    // from there finds it.
+    const double efficiency = likelihood.uncertainties().efficiency;
+    const double step =
+        0.5 * std::sqrt(efficiency * near + likelihood.background() + 1.0) / efficiency;
+    const double from = std::max(0.0, near - 2.0 * step);
+    const std::vector<MuStretch> above = StretchWalk(likelihood, cl, n).stretches(from);
+    if (!above.empty() && above.back().to > from) return above.back().to;
+    if (from == 0.0) return above.empty() ? std::numeric_limits<double>::quiet_NaN() : 0.0;
+  }
+  const std::vector<MuStretch> all = StretchWalk(likelihood, cl, n).stretches(0.0);
+  return all.empty() ? std::numeric_limits<double>::quiet_NaN() : all.back().to;
 }
 
 UncertainRegion uncertainRegion(const AveragedLikelihood& likelihood, double s, double cl) {

@@ -38,6 +38,11 @@ namespace fctable {
 // moves one way. Ends are found to about 1e-12 relative.
 std::vector<MuStretch> uncertainStretches(const AveragedLikelihood& likelihood, double cl, int n);
 
+// The upper limit of n (NaN when no s accepts it), the walk started a
+// little below `near` (the limit of a nearby background, or 0 for none) and
+// from 0 only when nothing is accepted above that start.
+double uncertainUpperLimit(const AveragedLikelihood& likelihood, double cl, int n, double near);
+
 // The acceptance region at s: its counts in increasing order (they may
 // have a hole) and their probability.
 struct UncertainRegion {

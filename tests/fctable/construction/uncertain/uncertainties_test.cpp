@@ -5,6 +5,7 @@
 
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -296,7 +297,9 @@ TEST(UncertainBelt, ReportsARegionWithAHole) {
 // each count's upper limit rounded to 0.01.
 TEST(UncertainSensitivities, AreTheWeightedRoundedUpperLimits) {
   const Uncertainties u = widths(0.2, 0.2);
-  SensitivityRequest request{{3.0}, {0.9}, Conventions{}, u};
+  Conventions conventions;
+  conventions.nonIncreasing = false;
+  SensitivityRequest request{{3.0}, {0.9}, conventions, u};
   const double value = computeSensitivities(request).values[0][0];
   const AveragedLikelihood likelihood(3.0, u);
   const std::vector<double> weights = AveragedLikelihoodModel(3.0, u).noSignalWeights();
@@ -306,6 +309,52 @@ TEST(UncertainSensitivities, AreTheWeightedRoundedUpperLimits) {
     expected += weights[n] * (std::nearbyint(limit * 100.0) / 100.0);
   }
   EXPECT_NEAR(value, expected, 1e-12);
+  // With convention A each limit is the largest over b' in [b, b + 1]: the
+  // average cannot be lower.
+  request.backgrounds = {0.5};
+  const double without = computeSensitivities(request).values[0][0];
+  request.conventions = Conventions{};
+  EXPECT_GE(computeSensitivities(request).values[0][0], without);
+}
+
+// The upper limit of n at b' with the same relative widths, by a walk of
+// its own.
+double limitAt(double background, const Uncertainties& u, int n, double cl = 0.9) {
+  const std::vector<MuStretch> stretches =
+      uncertainStretches(AveragedLikelihood(background, u), cl, n);
+  return stretches.empty() ? std::numeric_limits<double>::quiet_NaN() : stretches.back().to;
+}
+
+// Convention A with uncertainties: the upper limit is the largest over
+// the window's grid, as a scan of every grid point finds it (the search
+// looks at the points every 0.05 and halves only where the limit may
+// rise), in either reading, for models where the limit in the expected
+// count rises and falls along the window; and as the widths go to zero it
+// tends to the known background's.
+TEST(UncertainConventionA, IsTheLargestOverTheWindowsGrid) {
+  Conventions grid;
+  grid.backgroundStep = 0.01;
+  Conventions supremum = grid;
+  supremum.reading = WindowReading::Supremum;
+  for (const Uncertainties& u : {widths(0.1, 0.2), widths(0.0, 1.0)}) {
+    for (const double b : {0.2, 3.0}) {
+      for (const int n : {0, 1, 3}) {
+        double scanned = 0.0;
+        for (int k = 0; k <= 100; ++k) scanned = std::max(scanned, limitAt(b + 0.01 * k, u, n));
+        EXPECT_NEAR(computeInterval(n, b, 0.9, grid, runInOrder, u).upper, scanned, 1e-9)
+            << "n " << n << " b " << b;
+        EXPECT_NEAR(computeInterval(n, b, 0.9, supremum, runInOrder, u).upper, scanned, 1e-9)
+            << "n " << n << " b " << b;
+      }
+    }
+  }
+  Conventions conventions;
+  for (const int n : {0, 1, 2, 4}) {
+    const double known = computeInterval(n, 3.0, 0.9, conventions).upper;
+    const double tiny =
+        computeInterval(n, 3.0, 0.9, conventions, runInOrder, widths(1e-6, 1e-6)).upper;
+    EXPECT_NEAR(tiny, known, 1e-5) << "n " << n;
+  }
 }
 
 // Values a library caller could pass that have no model.
