@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "fcsens/work_passes.h"
 #include "poisson.h"
 #include "poisson_tail.h"
 #include "uncertain_stretches.h"
@@ -90,8 +91,10 @@ double AveragedLikelihoodModel::windowUpperLimit(int n, double cl,
   for (std::size_t i = 0; i < last; i += stride) coarse.push_back(i);
   coarse.push_back(last);
   double near = fromLimit;
-  for (const std::size_t i : coarse) {
-    const double limit = limitAt(i, near);
+  for (std::size_t k = 0; k < coarse.size(); ++k) {
+    const double part = 0.9 / static_cast<double>(coarse.size());
+    const UnitProgressShare share(part * static_cast<double>(k), part * static_cast<double>(k + 1));
+    const double limit = limitAt(coarse[k], near);
     if (!std::isnan(limit)) near = limit;
   }
   std::vector<std::pair<std::size_t, std::size_t>> pieces;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bracketed_root.h"
+#include "fcsens/work_passes.h"
 
 namespace fctable {
 namespace {
@@ -444,8 +445,15 @@ std::vector<MuStretch> StretchWalk::stretches(double from) {
   const double efficiency = likelihood_.uncertainties().efficiency;
   const double background = likelihood_.background();
   double s = from;
+  // Where the walk is expected to end, for the progress it reports: a few
+  // standard deviations of the count above n.
+  const double spread = std::sqrt(static_cast<double>(n_) + 1.0 +
+                                  std::pow(likelihood_.uncertainties().backgroundWidth * background, 2));
+  const double expectedEnd =
+      std::max(from + 1.0, (static_cast<double>(n_) - background + 6.0 * spread) / efficiency);
   std::optional<Point> previous;
   for (;;) {
+    reportUnitProgress(std::min(0.99, (s - from) / (expectedEnd - from)));
     // A step of half a standard deviation of the count; the step sets only
     // how much is solved for between two samples, not what is found.
     const double mean = efficiency * s + background;
