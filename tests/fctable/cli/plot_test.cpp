@@ -413,9 +413,9 @@ TEST_F(PlotTest, SensitivityCurvesAndTheCalculatorsInterpolation) {
 
 // With uncertainties the axis says the background is nominal, the title
 // names the uncertainties, and the calculator's curve says it is of a
-// known background. Dense backgrounds carry no dots.
+// known background.
 TEST_F(PlotTest, SensitivityWithUncertaintiesNamesThem) {
-  plotted({"sensitivity", "--b", "1:4:0.02", "--cl", "90%", "--background-uncertainty", "20%"},
+  plotted({"sensitivity", "--b", "1:4", "--cl", "90%", "--background-uncertainty", "20%"},
           "uncertain.svg");
   const Plot plot(plotPath_);
   EXPECT_TRUE(plot.shows("nominal background b (events)"));
@@ -423,7 +423,6 @@ TEST_F(PlotTest, SensitivityWithUncertaintiesNamesThem) {
   EXPECT_TRUE(plot.shows("fc_tab12.dat as the calculator interpolates it (b known, ε = 1)"));
   EXPECT_NE(plot.svg().find("likelihood averaged over b, Hill's ordering; conventions: A off, B on"),
             std::string::npos);
-  EXPECT_EQ(plot.svg().find("<circle"), std::string::npos);
   EXPECT_EQ(plot.svg().find("+-"), std::string::npos);
   EXPECT_EQ(plot.svg().find("mu"), std::string::npos);
 }
@@ -460,9 +459,11 @@ TEST_F(PlotTest, CoverageCurveLevelAndLowest) {
   EXPECT_TRUE(plot.inkNear(2.2, 0.985, kWhite, 1, 2));
 }
 
-// 1,001 mu are no string of beads: the curve alone, and the ring (on the
-// plot and in the legend).
-TEST_F(PlotTest, DenseCoverageHasNoDots) {
+// Dense points are no string of beads: 101 backgrounds, the curves alone;
+// 1,001 mu, the curve and the ring (on the plot and in the legend).
+TEST_F(PlotTest, DensePointsHaveNoDots) {
+  plotted({"sensitivity", "--b", "0:10:0.1", "--cl", "90%"}, "dense-sensitivity.svg");
+  EXPECT_EQ(testing::fileBytes(plotPath_).find("<circle"), std::string::npos);
   plotted({"coverage", "--b", "3", "--cl", "90%", "--mu", "0:10:0.01"}, "dense.svg");
   const Plot plot(plotPath_);
   const std::string& svg = plot.svg();
