@@ -298,18 +298,23 @@ std::vector<OptionDefinition> definitions() {
                      .help = "decimals of text and csv (default {default})",
                      .defaultValue = "4"}}},
       {.names = "--plot",
-       .value = "FILE.svg",
+       .value = "FILE",
        .group = Output,
        .read = [](const auto& spec, const auto& text,
-                  auto& options) { options.plotPath = svgPath(spec, text); },
+                  auto& options) { options.plotPath = plotPath(spec, text); },
        .commands = {{.commands = S,
                      .help = "also draw the average upper limit over b, with the\ncalculator's "
-                             "interpolation of its table beside it"},
-                    {.commands = I, .help = "also draw the lower and upper limits over n"},
+                             "interpolation of its table beside it,\nas SVG, PDF or PNG by "
+                             "FILE's ending"},
+                    {.commands = I,
+                     .help = "also draw the lower and upper limits over n, as\nSVG, PDF or PNG "
+                             "by FILE's ending"},
                     {.commands = B,
                      .help = "also draw the belt: the region [n1, n2] of each mu\n(as the paper's "
-                             "Figure 7)"},
-                    {.commands = C, .help = "also draw the coverage over mu"}}},
+                             "Figure 7), as SVG, PDF or PNG by\nFILE's ending"},
+                    {.commands = C,
+                     .help = "also draw the coverage over mu, as SVG, PDF or PNG\nby FILE's "
+                             "ending"}}},
       {.names = "-o,--output",
        .value = "FILE",
        .group = Output,

@@ -1,7 +1,6 @@
 #include "option_values.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -9,6 +8,7 @@
 
 #include "decimal_text.h"
 #include "number_list.h"
+#include "plot_rendering.h"
 
 namespace fctable {
 namespace {
@@ -166,13 +166,17 @@ std::size_t choiceOf(const OptionSpec& spec, const std::string& text) {
                    listedWords(words, "or"));
 }
 
-std::string svgPath(const OptionSpec& spec, const std::string& text) {
-  std::string lower = text;
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (!lower.ends_with(".svg")) {
-    throw UsageError("the plot is SVG: give a file name ending in .svg, such as " + nameOf(spec) +
-                     " plot.svg (rsvg-convert turns it into PNG)");
+std::string plotPath(const OptionSpec& spec, const std::string& text) {
+  const std::optional<PlotFormat> format = plotFormatOf(text);
+  if (!format) {
+    throw UsageError("the plot's format is its file name's ending: give a name ending in .svg, "
+                     ".pdf or .png, such as " +
+                     nameOf(spec) + " plot.png");
+  }
+  if (!canWritePlot(*format)) {
+    throw UsageError("this fc-table was built without PDF and PNG plots (librsvg and cairo were "
+                     "not found): give a name ending in .svg, such as " +
+                     nameOf(spec) + " plot.svg");
   }
   return text;
 }

@@ -14,6 +14,7 @@
 #include "calculator_layout.h"
 #include "option_table.h"
 #include "option_values.h"
+#include "series_style.h"
 
 namespace fctable {
 namespace {
@@ -234,6 +235,16 @@ void checkTogether(const Options& options, const GivenOptions& given) {
   }
   if (options.plotPath && options.plotPath == options.outputPath) {
     throw UsageError("--plot and -o name the same file; give each its own");
+  }
+  // A plot tells its series (each background and level) apart only so far.
+  if (options.plotPath && (command == Command::Sensitivity || command == Command::Interval)) {
+    const std::size_t series =
+        options.levels.size() * (command == Command::Interval ? options.backgrounds.size() : 1);
+    if (series > kDistinctSeries) {
+      throw UsageError("a plot tells at most " + std::to_string(kDistinctSeries) +
+                       " series apart (each background and level); this one would draw " +
+                       std::to_string(series) + ": give fewer, or leave out --plot");
+    }
   }
   if (command == Command::Table) checkCalculatorTable(options, given);
 }

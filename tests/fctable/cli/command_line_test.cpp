@@ -113,7 +113,7 @@ TEST(CommandLine, MisuseExitsWithStatus2AndOneLineSayingWhatToType) {
       {{"sensitivity", "--b", "1000.0001"}, "background 1000.0001 is outside 0 to 1000"},
       {{"sensitivity", "--b", "1", "--n", "2"},
        "--n is not an option of sensitivity (it is one of interval)"},
-      {{"sensitivity", "--b", "1", "--plot", "s.png"}, "give a file name ending in .svg"},
+      {{"sensitivity", "--b", "1", "--plot", "s.gif"}, "give a name ending in .svg, .pdf or .png"},
       {{"interval", "--n", "2.5", "--b", "1"}, "count 2.5 is not a whole number from 0 to 10000"},
       {{"interval", "--n", "1", "--b", "inf"}, "option --b: 'inf' is not a number or range"},
       {{"interval", "--n", "1", "--b", "1", "--no-round"},

@@ -194,7 +194,7 @@ TEST(Options, RefusesLinesThatCannotRun) {
       {"sensitivity", "--b", "1", "--format", "table"},
       {"sensitivity", "--b", "1", "--digits", "1.5"},
       {"sensitivity", "--b", "1", "--digits", "13"},
-      {"sensitivity", "--b", "1", "--plot", "s.png"},
+      {"sensitivity", "--b", "1", "--plot", "s.gif"},
       {"sensitivity", "--b", "1", "--plot", "s.svg", "-o", "s.svg"},
       {"sensitivity", "--b", "1", "--n", "1"},
       {"interval", "--n", "1"},  // no --b
