@@ -415,7 +415,8 @@ TEST_F(PlotTest, SensitivityCurvesAndTheCalculatorsInterpolation) {
 // names the uncertainties, and the calculator's curve says it is of a
 // known background.
 TEST_F(PlotTest, SensitivityWithUncertaintiesNamesThem) {
-  plotted({"sensitivity", "--b", "1:4", "--cl", "90%", "--background-uncertainty", "20%"},
+  plotted({"sensitivity", "--b", "1:4", "--cl", "90%", "--background-uncertainty", "20%",
+           "--no-monotone"},
           "uncertain.svg");
   const Plot plot(plotPath_);
   EXPECT_TRUE(plot.shows("nominal background b (events)"));
