@@ -300,7 +300,7 @@ TEST_F(PlotTest, IntervalGapsAreLeftEmpty) {
       // b = 3.5, 90%: [0.00, 0.75] [1.03, 1.06].
       {{"interval", "--n", "0:10", "--b", "3.5", "--cl", "90%"}, 0, 0.7502, 1.0296},
       // A 100% efficiency uncertainty: [0.00, 7.92] [8.00, 8.22] [8.51, 8.52].
-      {{"interval", "--n", "0:6", "--b", "3", "--efficiency-uncertainty", "100%"}, 3, 8.2230,
+      {{"interval", "--n", "0:6", "--b", "3", "--efficiency-uncertainty", "100%", "--no-monotone"}, 3, 8.2230,
        8.5085},
   };
   for (const auto& c : cases) {
