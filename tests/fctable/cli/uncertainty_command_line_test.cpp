@@ -84,7 +84,7 @@ TEST(UncertaintyOptions, RefusesWidthsAndModelsThatDoNotExist) {
 // applies with uncertainties too); JSON carries the model and the
 // conventions; without uncertainties the output is as it was.
 TEST(UncertaintyOutput, NamesTheModelTheOrderingAndTheConventions) {
-  const ProgramRun text = runFcTable({"interval", "--n", "0:2", "--b", "3",
+  const ProgramRun text = runFcTable({"interval", "--n", "0", "--b", "0.5",
                                       "--efficiency-uncertainty", "20%",
                                       "--background-uncertainty", "0.1", "--ordering", "conrad"});
   ASSERT_EQ(text.exitStatus, 0) << text.err;
@@ -95,7 +95,7 @@ TEST(UncertaintyOutput, NamesTheModelTheOrderingAndTheConventions) {
             std::string::npos)
       << text.out;
 
-  const ProgramRun json = runFcTable({"sensitivity", "--b", "3", "--cl", "90", "--format", "json",
+  const ProgramRun json = runFcTable({"sensitivity", "--b", "0.5", "--cl", "90", "--format", "json",
                                       "--background-uncertainty", "20%"});
   ASSERT_EQ(json.exitStatus, 0) << json.err;
   const nlohmann::json document = nlohmann::json::parse(json.out);
