@@ -1,8 +1,9 @@
 // A plot's file in the format its name asks for: the SVG as written, or PDF
 // or PNG rendered from that same SVG by librsvg onto a cairo surface (the
 // renderer of GNOME and of rsvg-convert, in Debian as librsvg2 and cairo),
-// so that the three formats show the same picture. A build without librsvg
-// and cairo writes SVG only.
+// so that the three formats show the same picture. The rendering is a
+// module of its own (plot_renderer.cpp), loaded only when a PDF or PNG is
+// asked for. A build without librsvg and cairo writes SVG only.
 #pragma once
 
 #include <optional>
