@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "fcsens/work_passes.h"
@@ -41,9 +42,9 @@ std::vector<double> AveragedLikelihoodModel::upperLimits(double cl, int lowest,
                                                          int highest) const {
   std::vector<double> limits;
   for (int n = lowest; n <= highest; ++n) {
-    const double limit = uncertainUpperLimit(likelihood_, cl, n, 0.0);
-    if (std::isnan(limit)) throw std::logic_error("count never accepted");
-    limits.push_back(limit);
+    const std::optional<MuStretch> top = uncertainTopStretch(likelihood_, cl, n, 0.0);
+    if (!top) throw std::logic_error("count never accepted");
+    limits.push_back(top->to);
   }
   return limits;
 }
@@ -60,28 +61,38 @@ double AveragedLikelihoodModel::windowUpperLimit(int n, double cl,
                                                  const std::vector<double>& window, WindowReading,
                                                  double fromLimit, double toLimit) const {
   const Uncertainties& uncertainties = likelihood_.uncertainties();
-  const double efficiency = uncertainties.efficiency;
   const std::size_t last = window.size() - 1;
   std::vector<double> limits(window.size(), std::numeric_limits<double>::quiet_NaN());
+  // Where each point's last stretch starts (the walk's start at the most).
+  std::vector<double> tops(window.size(), -std::numeric_limits<double>::infinity());
   std::vector<char> known(window.size(), 0);
   limits.front() = fromLimit;
   limits.back() = toLimit;
-  known.front() = known.back() = 1;
   // The limit at a grid point, its walk started near a limit found close by.
   auto limitAt = [&](std::size_t i, double near) {
     if (!known[i]) {
       const AveragedLikelihood there(window[i], uncertainties);
-      limits[i] = uncertainUpperLimit(there, cl, n, std::isnan(near) ? 0.0 : near);
+      const std::optional<MuStretch> top =
+          uncertainTopStretch(there, cl, n, std::isnan(near) ? 0.0 : near);
+      if (top) {
+        limits[i] = top->to;
+        tops[i] = top->from;
+      }
       known[i] = 1;
     }
     return limits[i];
   };
-  // Whether the limit may rise somewhere between grid points i < j: it did
-  // not fall by half of what a limit fixed in the expected count would
-  // (or one end has none).
+  // The ends are known but for where their last stretch starts.
+  limitAt(0, fromLimit);
+  limitAt(window.size() - 1, toLimit);
+  // Whether the limit may rise somewhere between grid points i < j: it
+  // rises from i to the grid point after it, or at j the last stretch is an
+  // island above the limit at i, born between them (or a point has none).
   auto mayRise = [&](std::size_t i, std::size_t j) {
-    if (std::isnan(limits[i]) || std::isnan(limits[j])) return true;
-    return limits[j] > limits[i] - 0.5 * (window[j] - window[i]) / efficiency;
+    if (std::isnan(limits[i]) || std::isnan(limits[j]) || std::isnan(limitAt(i + 1, limits[i]))) {
+      return true;
+    }
+    return limits[i + 1] > limits[i] || tops[j] > limits[i];
   };
   // The points every kCoarseStep of b', then every point of each piece
   // where the limit may rise, halved down to single steps.

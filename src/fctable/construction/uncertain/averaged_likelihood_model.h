@@ -28,16 +28,18 @@ class AveragedLikelihoodModel final : public CountModel {
   std::vector<double> upperLimits(double cl, int lowest, int highest) const override;
 
   // Convention A over nominal backgrounds b' with the same relative widths.
-  // Nothing here is in closed form, and the limit in the expected count,
-  // e UL(n; b') + b', may fall along the window (an island above the limit
-  // can die as the background's spread grows). The limit is found every
-  // kCoarseStep of b', and between two such points every grid point where
-  // it may rise is looked at, by halving: a piece whose limit falls by at
-  // least half of what a limit fixed in the expected count would is taken
-  // to hold no point above both its ends. That is a rule, not a proof (an
-  // island born and dead within kCoarseStep, or a rise hidden by a larger
-  // fall, is not seen); the tests compare it with every grid point. The
-  // Supremum reading takes the same grid points.
+  // Nothing here is in closed form, and unlike a known background's the
+  // limit in the expected count, e UL(n; b') + b', may fall along the
+  // window (an island above the limit can die as the background's spread
+  // grows). The limit is found every kCoarseStep of b'; between two such
+  // points the grid is halved where the limit rises from the lower one to
+  // the grid point after it, or where the last stretch at the upper one is
+  // an island above the limit at the lower one, born between them. That is
+  // a rule, not a proof (UL is taken to rise only from a point where it
+  // already rises or where an island is born; an island born and dead
+  // within kCoarseStep is not seen); the tests compare it with every grid
+  // point.
+  // The Supremum reading takes the same grid points.
   bool hasConventionA() const override { return true; }
   std::unique_ptr<CountModel> atBackground(double background) const override;
   double windowUpperLimit(int n, double cl, const std::vector<double>& window,

@@ -498,7 +498,8 @@ std::vector<MuStretch> uncertainStretches(const AveragedLikelihood& likelihood, 
   return StretchWalk(likelihood, cl, n).stretches(0.0);
 }
 
-double uncertainUpperLimit(const AveragedLikelihood& likelihood, double cl, int n, double near) {
+std::optional<MuStretch> uncertainTopStretch(const AveragedLikelihood& likelihood, double cl,
+                                             int n, double near) {
   if (near > 0.0) {
     // Two steps of the walk below the limit near by: where it is, the walk
     // from there finds it.
@@ -507,11 +508,12 @@ double uncertainUpperLimit(const AveragedLikelihood& likelihood, double cl, int 
         0.5 * std::sqrt(efficiency * near + likelihood.background() + 1.0) / efficiency;
     const double from = std::max(0.0, near - 2.0 * step);
     const std::vector<MuStretch> above = StretchWalk(likelihood, cl, n).stretches(from);
-    if (!above.empty() && above.back().to > from) return above.back().to;
-    if (from == 0.0) return above.empty() ? std::numeric_limits<double>::quiet_NaN() : 0.0;
+    if (!above.empty() && (above.back().to > from || from == 0.0)) return above.back();
+    if (from == 0.0) return std::nullopt;
   }
   const std::vector<MuStretch> all = StretchWalk(likelihood, cl, n).stretches(0.0);
-  return all.empty() ? std::numeric_limits<double>::quiet_NaN() : all.back().to;
+  if (all.empty()) return std::nullopt;
+  return all.back();
 }
 
 UncertainRegion uncertainRegion(const AveragedLikelihood& likelihood, double s, double cl) {

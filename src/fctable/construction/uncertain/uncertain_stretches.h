@@ -2,6 +2,7 @@
 // averaged likelihood.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "averaged_likelihood.h"
@@ -38,10 +39,12 @@ namespace fctable {
 // moves one way. Ends are found to about 1e-12 relative.
 std::vector<MuStretch> uncertainStretches(const AveragedLikelihood& likelihood, double cl, int n);
 
-// The upper limit of n (NaN when no s accepts it), the walk started a
-// little below `near` (the limit of a nearby background, or 0 for none) and
-// from 0 only when nothing is accepted above that start.
-double uncertainUpperLimit(const AveragedLikelihood& likelihood, double cl, int n, double near);
+// The last stretch of n, its upper end the upper limit (none when no s
+// accepts n), the walk started a little below `near` (the limit of a nearby
+// background, or 0 for none) and from 0 only when nothing is accepted above
+// that start; the stretch's start is then at most that of the walk.
+std::optional<MuStretch> uncertainTopStretch(const AveragedLikelihood& likelihood, double cl,
+                                             int n, double near);
 
 // The acceptance region at s: its counts in increasing order (they may
 // have a hole) and their probability.
