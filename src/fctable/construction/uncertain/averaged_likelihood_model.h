@@ -30,23 +30,17 @@ class AveragedLikelihoodModel final : public CountModel {
   // Convention A over nominal backgrounds b' with the same relative widths.
   // Nothing here is in closed form, and unlike a known background's the
   // limit in the expected count, e UL(n; b') + b', may fall along the
-  // window (an island above the limit can die as the background's spread
-  // grows). The limit is found every kCoarseStep of b'; between two such
-  // points the grid is halved where the limit rises from the lower one to
-  // the grid point after it, or where the last stretch at the upper one is
-  // an island above the limit at the lower one, born between them. That is
-  // a rule, not a proof (UL is taken to rise only from a point where it
-  // already rises or where an island is born; an island born and dead
-  // within kCoarseStep is not seen); the tests compare it with every grid
-  // point.
-  // The Supremum reading takes the same grid points.
+  // window: an island above the limit can live for less than 0.01 of b'
+  // (b = 3.80 to 3.81 for n = 0 with widths 10% and 20%). So no point of
+  // the window can be passed over: the limit is found at every point of
+  // the grid of convention A's step, each walk started near the limit of
+  // the point before, in either reading (with the Supremum reading an
+  // island that lives only between two grid points is not seen).
   bool hasConventionA() const override { return true; }
   std::unique_ptr<CountModel> atBackground(double background) const override;
   double windowUpperLimit(int n, double cl, const std::vector<double>& window,
                           WindowReading reading, double fromLimit, double toLimit) const override;
   int highestCountRaised(double windowEnd) const override;
-
-  static constexpr double kCoarseStep = 0.05;
 
  private:
   AveragedLikelihood likelihood_;

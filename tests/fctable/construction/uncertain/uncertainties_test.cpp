@@ -326,11 +326,10 @@ double limitAt(double background, const Uncertainties& u, int n, double cl = 0.9
 }
 
 // Convention A with uncertainties: the upper limit is the largest over
-// the window's grid, as a scan of every grid point finds it (the search
-// looks at the points every 0.05 and halves only where the limit may
-// rise), in either reading, for models where the limit in the expected
-// count rises and falls along the window; and as the widths go to zero it
-// tends to the known background's.
+// the window's grid, as a scan of every grid point finds it, in either
+// reading, for models where the limit in the expected count rises and falls
+// along the window; and as the widths go to zero it tends to the known
+// background's.
 TEST(UncertainConventionA, IsTheLargestOverTheWindowsGrid) {
   Conventions grid;
   grid.backgroundStep = 0.01;
