@@ -93,14 +93,25 @@ std::vector<double> levelList(const OptionSpec& spec, const std::string& text) {
       listOf(spec, text, parseLevelList, listAdvice(spec, "68.27%,90%"));
   const Bounds& bounds = *spec.bounds;
   for (const double level : levels) {
-    if (!bounds.holds(level) || level > bounds.highest - kLevelMargin) {
-      // The example as a fraction, a percentage and a number above 1.
-      const std::string example = exampleOf(spec);
-      const std::string number = example.substr(0, example.find('%'));
-      throw UsageError(std::string(spec.what) + " " + shortestDecimal(level) + " (" +
-                       percentText(level) + ") is outside " + boundsText(bounds) + "; give e.g. " +
-                       nameOf(spec) + " " + shortestDecimal(parseLevelList(example).front()) +
-                       ", " + example + " or " + number);
+    // The example as a fraction, a percentage and a number above 1.
+    const std::string example = exampleOf(spec);
+    const std::string number = example.substr(0, example.find('%'));
+    const std::string advice = "give e.g. " + nameOf(spec) + " " +
+                               shortestDecimal(parseLevelList(example).front()) + ", " + example +
+                               " or " + number;
+    // A level as typed: a percentage helps read one above 1, which was
+    // typed as one; a negative one was typed as it is.
+    const std::string typed =
+        shortestDecimal(level) + (level > 0.0 ? " (" + percentText(level) + ")" : "");
+    if (!bounds.holds(level)) {
+      throw UsageError(std::string(spec.what) + " " + typed + " is outside " + boundsText(bounds) +
+                       "; " + advice);
+    }
+    if (level > bounds.highest - kLevelMargin) {
+      throw UsageError(std::string(spec.what) + " " + typed + " is closer to 1 than fc-table " +
+                       "computes: its probability sums are known to about 1e-12, so a level must " +
+                       "be at most " + shortestDecimal(bounds.highest - kLevelMargin) + "; " +
+                       advice);
     }
   }
   refuseRepeats(spec, levels);

@@ -101,7 +101,7 @@ TEST(CommandLine, MisuseExitsWithStatus2AndOneLineSayingWhatToType) {
       {{"interval", "--n", "1", "--n", "2", "--b", "1"}, "option --n is given 2 times"},
       {{"sensitivity", "--b", "1", "--cl", "150"}, "confidence level 1.5 (150%) is outside (0, 1)"},
       {{"sensitivity", "--b", "1", "--cl", "100"}, "confidence level 1 (100%) is outside (0, 1)"},
-      {{"sensitivity", "--b", "1", "--cl", "0"}, "confidence level 0 (0%) is outside (0, 1)"},
+      {{"sensitivity", "--b", "1", "--cl", "0"}, "confidence level 0 is outside (0, 1)"},
       {{"sensitivity", "--b", "1", "--cl", "0.99999999995"}, "confidence level 0.99999999995"},
       {{"sensitivity", "--b", "1", "--format", "xml"},
        "unknown format 'xml'; give --format text, csv or json"},

@@ -246,7 +246,15 @@ TEST(Options, RefusalsSayWhatToType) {
        "option --cl: '90:95:x' is not a number or range; give numbers and ranges "
        "FIRST:LAST[:STEP], e.g. --cl 68.27%,90%"},
       {{"sensitivity", "--b", "1", "--cl", "0"},
-       "confidence level 0 (0%) is outside (0, 1); give e.g. --cl 0.9, 90% or 90"},
+       "confidence level 0 is outside (0, 1); give e.g. --cl 0.9, 90% or 90"},
+      // A negative level was typed as it is: no percentage of it.
+      {{"sensitivity", "--b", "1", "--cl", "-90"},
+       "confidence level -90 is outside (0, 1); give e.g. --cl 0.9, 90% or 90"},
+      // Inside (0, 1) but too close to 1: said so, with the largest level.
+      {{"sensitivity", "--b", "1", "--cl", "0.9999999999"},
+       "confidence level 0.9999999999 (99.99999999%) is closer to 1 than fc-table computes: its "
+       "probability sums are known to about 1e-12, so a level must be at most 0.999999999; give "
+       "e.g. --cl 0.9, 90% or 90"},
       {{"sensitivity", "--b", "3", "--b-step", "2"},
        "option --b-step needs a step from 0.0001 to 1, not '2'; give e.g. --b-step 0.002"},
       {{"sensitivity", "--b", "3", "--b-step", "fine"},
