@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "command_lines.h"
 #include "help_text.h"
 #include "option_table.h"
 #include "options.h"
@@ -18,27 +19,9 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-Options parseLine(const std::vector<std::string>& args) {
-  std::vector<const char*> pointers;
-  for (const std::string& arg : args) pointers.push_back(arg.c_str());
-  return parseOptions(pointers);
-}
-
-std::string shown(const std::vector<std::string>& args) {
-  std::string text;
-  for (const std::string& arg : args) text += arg + " ";
-  return text;
-}
-
-// The message of the UsageError the line is refused with; "" if it runs.
-std::string refusalOf(const std::vector<std::string>& args) {
-  try {
-    parseLine(args);
-  } catch (const UsageError& error) {
-    return error.what();
-  }
-  return "";
-}
+using testing::parseLine;
+using testing::refusalOf;
+using testing::shown;
 
 // Whether the help lists the option's name.
 bool listed(const std::string& help, std::string_view name) {
