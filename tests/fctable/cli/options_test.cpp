@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calculator_layout.h"
+#include "command_lines.h"
 #include "decimal_text.h"
 #include "help_text.h"
 #include "number_list.h"
@@ -22,27 +23,9 @@ namespace {
 
 Options parse(const std::vector<const char*>& args) { return parseOptions(args); }
 
-Options parseLine(const std::vector<std::string>& args) {
-  std::vector<const char*> pointers;
-  for (const std::string& arg : args) pointers.push_back(arg.c_str());
-  return parseOptions(pointers);
-}
-
-std::string shown(const std::vector<std::string>& args) {
-  std::string text;
-  for (const std::string& arg : args) text += arg + " ";
-  return text;
-}
-
-// The message of the UsageError the line is refused with; "" if it runs.
-std::string refusalOf(const std::vector<std::string>& args) {
-  try {
-    parseLine(args);
-  } catch (const UsageError& error) {
-    return error.what();
-  }
-  return "";
-}
+using testing::parseLine;
+using testing::refusalOf;
+using testing::shown;
 
 // A line of the command that runs: its required options, each with its
 // example, but for `left`.
