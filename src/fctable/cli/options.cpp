@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calculator_layout.h"
+#include "interval_pairs.h"
 #include "option_table.h"
 #include "option_values.h"
 
@@ -236,6 +237,7 @@ void checkTogether(const Options& options, const GivenOptions& given) {
     throw UsageError("--plot and -o name the same file; give each its own");
   }
   if (command == Command::Table) checkCalculatorTable(options, given);
+  if (options.pairsPath) checkPairsOptions(options);
 }
 
 // One worker thread per core, within the bounds of -j.
@@ -255,8 +257,10 @@ Options optionsOf(const GivenOptions& given) {
 
   std::vector<std::string_view> missing;
   std::vector<std::string> suggested = given.args();
+  const OptionSpec* pairs = findOption(command, "--pairs");
+  const bool withPairs = pairs != nullptr && given.value(*pairs).has_value();
   for (const OptionSpec* required : requiredOptions(command)) {
-    if (given.value(*required)) continue;
+    if (given.value(*required) || (withPairs && givenByPairs(*required))) continue;
     missing.push_back(messageName(*required));
     suggested.emplace_back(messageName(*required));
     suggested.emplace_back(required->example);

@@ -36,6 +36,11 @@ struct Options {
   std::vector<double> mus;
   // accuracy: the table file to interpolate; the shipped table without it.
   std::optional<std::string> tablePath;
+  // interval: a CSV file of rows n,b ("-" for standard input), in place of
+  // the counts and backgrounds.
+  std::optional<std::string> pairsPath;
+  // sensitivity: also the median and central bands of the upper limit.
+  bool bands = false;
 
   OutputFormat format = OutputFormat::Text;
   int digits = 2;

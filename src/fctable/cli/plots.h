@@ -18,6 +18,11 @@ namespace fctable {
 std::string sensitivityPlot(const SensitivityGrid& grid, const CalculatorTable* calculator,
                             const ReportStyle& style);
 
+// The average and median upper limits over b with the edges of their
+// central 68.27% and 95% bands, one colour per level.
+std::string bandsPlot(const SensitivityGrid& grid, const BandsGrid& bands,
+                      const ReportStyle& style);
+
 // The lower and upper limits over n, one pair of curves per background and
 // level, each interval drawn as a pale bar (broken where the accepted mu
 // have gaps).

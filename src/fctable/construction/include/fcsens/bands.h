@@ -29,9 +29,9 @@ struct UpperLimitBands {
   double wideUpper;    // the 97.5% quantile
 };
 
-// bands[i][j] at backgrounds[i] and levels[j]. The limits are those of the
-// average upper limit: convention A as for intervals, convention B rounding
-// each before the quantiles are taken.
+// bands[i][j] at backgrounds[i] and levels[j]. The limits are those the
+// average upper limit takes, under the same conventions: convention B
+// rounds each before the quantiles are taken.
 struct BandsGrid {
   std::vector<double> backgrounds;
   std::vector<double> levels;
@@ -39,9 +39,8 @@ struct BandsGrid {
   AppliedConventions applied;
 };
 
-// The intervals of the counts whose probability matters at each background
-// (computeIntervals, one unit of work per count and level), then their
-// quantiles. Throws as computeSensitivities does.
+// One unit of work per background and level. Throws as
+// computeSensitivities does.
 BandsGrid computeUpperLimitBands(const SensitivityRequest& request,
                                  const PassRunner& run = runInOrder);
 
