@@ -123,11 +123,10 @@ The GIL is released while the intervals are computed.
 
 Examples
 --------
->>> r = fcsens.interval(0, 3.5)
->>> float(r.lower), float(r.upper)
-(0.0, 1.06)
->>> fcsens.interval([0, 1, 2], 3.0).upper
+>>> fcsens.interval([0, 1, 2], 3.0).upper.round(2)
 array([1.08, 1.88, 3.04])
+>>> [(round(a, 2), round(b, 2)) for a, b in fcsens.interval(0, 3.5).stretches]
+[(0.0, 0.75), (1.03, 1.06)]
 )";
 
 }  // namespace

@@ -103,3 +103,15 @@ def test_an_empty_confidence_set_is_nan_with_no_stretches():
     assert math.isnan(result.lower[1]) and math.isnan(result.upper[1])
     assert result.stretches[1] == []
     assert result.stretches[0] != []
+
+
+@pytest.mark.parametrize("documented", [fcsens, fcsens.interval])
+def test_the_docstrings_examples_print_what_they_show(documented):
+    import doctest
+    parser = doctest.DocTestParser()
+    test = parser.get_doctest(documented.__doc__, {"fcsens": fcsens}, documented.__name__,
+                              None, 0)
+    assert test.examples, "no example in the docstring"
+    runner = doctest.DocTestRunner()
+    runner.run(test)
+    assert runner.summarize(verbose=False).failed == 0

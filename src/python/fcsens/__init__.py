@@ -7,7 +7,8 @@ background. The array arguments broadcast as numpy arrays do; the values are
 those fc-table computes.
 
     >>> import fcsens
-    >>> fcsens.interval([0, 1, 2], 3.0).upper
+    >>> fcsens.interval([0, 1, 2], 3.0).upper.round(2)
+    array([1.08, 1.88, 3.04])
 """
 
 from ._fcsens import Bands, Belt, Coverage, Intervals, __version__, belt, coverage, interval, sensitivity
