@@ -44,8 +44,10 @@ first principles the table, intervals, belts, coverage and sensitivities, as
 text, CSV, JSON and SVG plots.")
 
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
-set(CPACK_DEBIAN_LIBRARY_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY "=")
+# ldconfig runs by trigger, as Debian's shared libraries have it run.
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/cmake/debian/triggers)
 set(CPACK_COMPONENT_LIBRARY_DESCRIPTION
     "Feldman-Cousins construction for a Poisson count (shared library)
 The unified approach of Feldman and Cousins for a Poisson signal with

@@ -11,7 +11,7 @@ python=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" > "$work/cpack.log" ||
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" > "$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; exit 1; }
 
 fail() { echo "package test: $*" >&2; exit 1; }
@@ -21,7 +21,7 @@ packages="fcsens libfcsens0 libfcsens-dev"
 for package in $packages; do
   deb=$work/out/${package}_${version}_amd64.deb
   [ -f "$deb" ] || fail "no package $package: $(ls "$work/out")"
-  dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./||' > "$work/$package.list"
+  dpkg-deb -c "$deb" | sed -e 's|^.* \./||' -e 's| -> .*||' > "$work/$package.list"
   [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "$package's version is not $version"
   # Each package's own copyright file and Debian changelog.
   for path in copyright changelog.gz; do
@@ -59,7 +59,7 @@ if [ -n "$python" ]; then
 fi
 
 # lintian finds no error in any package.
-lintian --fail-on error --no-tag-display-limit "$work"/out/*.deb > "$work/lintian.txt" 2>&1 ||
+lintian --fail-on error --tag-display-limit 0 "$work"/out/*.deb > "$work/lintian.txt" 2>&1 ||
   { cat "$work/lintian.txt"; fail "lintian reports errors"; }
 
 for package in $packages; do dpkg-deb -x "$work/out/${package}_${version}_amd64.deb" "$work/root"; done

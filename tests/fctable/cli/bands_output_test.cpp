@@ -30,12 +30,12 @@ TEST(BandsOutput, TheAverageOfSensitivityWithItsBands) {
             std::string::npos)
       << text.out;
 
-  const testing::ProgramRun json =
+  const testing::ProgramRun withBands =
       testing::runFcTable({"sensitivity", "--b", "0,3", "--cl", "90%", "--bands", "--format", "json"});
   const testing::ProgramRun plain =
       testing::runFcTable({"sensitivity", "--b", "0,3", "--cl", "90%", "--format", "json"});
-  const nlohmann::json bands = nlohmann::json::parse(json.out)["results"];
-  const nlohmann::json averages = nlohmann::json::parse(plain.out)["results"];
+  const json bands = json::parse(withBands.out)["results"];
+  const json averages = json::parse(plain.out)["results"];
   ASSERT_EQ(bands.size(), 2U);
   EXPECT_EQ(bands[1]["average_upper_limit"], averages[1]["average_upper_limit"]);
   EXPECT_EQ(bands[1]["median_upper_limit"], 4.42);
@@ -65,7 +65,7 @@ TEST(BandsOutput, ThePlotShowsEachCurveAndSpansTheWideBand) {
   }
   // The y axis reaches the highest 97.5% quantile drawn.
   double highest = 0.0;
-  for (const nlohmann::json& row : nlohmann::json::parse(run.out)["results"]) {
+  for (const json& row : json::parse(run.out)["results"]) {
     highest = std::max(highest, row["upper_95"].get<double>());
   }
   const std::size_t at = svg.find("data-y-axis=\"");
