@@ -70,7 +70,10 @@ BeltResult belt(const py::object& mu, const py::object& b, const py::object& cl,
           shapedArray(probability, arguments.shape), nestedLists(holes, arguments.shape)};
 }
 
-const std::string kBeltDoc = std::string(R"(The acceptance region [n1, n2] of each signal mean mu: the belt.
+const std::string kBeltDoc = std::string(R"(belt(mu, b, cl=0.9, *, efficiency=1.0, efficiency_uncertainty=0.0, background_uncertainty=0.0, uncertainty_shape='gauss', ordering='hill')
+--
+
+The acceptance region [n1, n2] of each signal mean mu: the belt.
 
 mu, b and cl broadcast together as numpy arrays do; each element is the
 region of mu at background b and level cl, as `fc-table belt` gives it.

@@ -107,7 +107,10 @@ CoverageResult coverage(const py::object& mu, const py::object& b, const py::obj
           fctable::conventionsLine(applied, model)};
 }
 
-const std::string kCoverageDoc = std::string(R"(The exact coverage of the intervals at each true signal mean mu.
+const std::string kCoverageDoc = std::string(R"(coverage(mu, b, cl=0.9, *, efficiency=1.0, efficiency_uncertainty=0.0, background_uncertainty=0.0, uncertainty_shape='gauss', ordering='hill', monotone='grid', b_step=0.002)
+--
+
+The exact coverage of the intervals at each true signal mean mu.
 
 mu, b and cl broadcast together as numpy arrays do; each element is the
 probability, at true mu, of the counts whose interval (background b, level

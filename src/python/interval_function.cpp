@@ -89,7 +89,10 @@ IntervalResult interval(const py::object& n, const py::object& b, const py::obje
           nestedLists(stretches, arguments.shape), fctable::conventionsLine(applied, model)};
 }
 
-const std::string kIntervalDoc = std::string(R"(The Feldman-Cousins confidence interval of mu for each observed count.
+const std::string kIntervalDoc = std::string(R"(interval(n, b, cl=0.9, *, efficiency=1.0, efficiency_uncertainty=0.0, background_uncertainty=0.0, uncertainty_shape='gauss', ordering='hill', monotone='grid', b_step=0.002)
+--
+
+The Feldman-Cousins confidence interval of mu for each observed count.
 
 n, b and cl broadcast together as numpy arrays do (n[:, None] and b[None, :]
 give a grid); each element is the interval of count n at background b and

@@ -32,6 +32,10 @@ b_step : float, default 0.002
 }  // namespace fcsens_python
 
 PYBIND11_MODULE(_fcsens, module) {
+  // Each docstring starts with its Python signature, which help() and
+  // inspect.signature read (pybind11's would name the C++ types).
+  pybind11::options options;
+  options.disable_function_signatures();
   module.doc() =
       "Feldman-Cousins intervals, belts, coverage and average upper limits for a Poisson\n"
       "count with background, exact in the signal mean mu (no grid in mu), with numpy\n"

@@ -105,7 +105,10 @@ py::object sensitivity(const py::object& b, const py::object& cl, bool bands,
                               fctable::conventionsLine(applied, model)});
 }
 
-const std::string kSensitivityDoc = std::string(R"(The average upper limit of mu (the sensitivity) under background only.
+const std::string kSensitivityDoc = std::string(R"(sensitivity(b, cl=0.9, *, rounding=True, monotone='grid', b_step=0.002, bands=False, efficiency=1.0, efficiency_uncertainty=0.0, background_uncertainty=0.0, uncertainty_shape='gauss', ordering='hill')
+--
+
+The average upper limit of mu (the sensitivity) under background only.
 
 b and cl broadcast together as numpy arrays do; each element is the mean
 upper limit that an ensemble of experiments with background b and no true

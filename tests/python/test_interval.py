@@ -115,3 +115,21 @@ def test_the_docstrings_examples_print_what_they_show(documented):
     runner = doctest.DocTestRunner()
     runner.run(test)
     assert runner.summarize(verbose=False).failed == 0
+
+
+@pytest.mark.parametrize("function, arguments, values", [
+    (fcsens.interval, (4, 3.0), lambda r: (r.lower, r.upper, r.conventions)),
+    (fcsens.belt, (2.0, 3.0), lambda r: (r.n1, r.n2, r.probability)),
+    (fcsens.coverage, ([0.5, 2.0], 3.0), lambda r: (*r.coverage, r.minimum, r.minimum_mu)),
+    (fcsens.sensitivity, (3.0,), lambda r: r),
+])
+def test_the_signature_help_shows_is_the_functions_own(function, arguments, values):
+    # Each keyword of the signature help() and inspect read is taken, and its
+    # default there is the function's default.
+    import inspect
+    parameters = inspect.signature(function).parameters
+    keywords = {name: parameter.default for name, parameter in parameters.items()
+                if parameter.kind is inspect.Parameter.KEYWORD_ONLY}
+    assert keywords, "no keyword in the signature"
+    assert values(function(*arguments, **keywords)) == values(function(*arguments))
+    assert parameters["cl"].default == 0.9
