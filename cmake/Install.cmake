@@ -53,6 +53,7 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/fcsensConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/fcsensConfigVersion.cmake
         DESTINATION ${FCSENS_CMAKE_DIR} COMPONENT development)
 file(RELATIVE_PATH FCSENS_PC_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+string(REGEX REPLACE "/$" "" FCSENS_PC_PREFIX "${FCSENS_PC_PREFIX}")
 configure_file(cmake/fcsens.pc.in ${CMAKE_CURRENT_BINARY_DIR}/fcsens.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/fcsens.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
