@@ -87,3 +87,18 @@ def test_bands_are_ordered_and_broadcast():
     zero = fcsens.sensitivity(0.0, bands=True)
     assert (zero.lower_95 == zero.lower_68 == zero.median_upper_limit == zero.upper_68 ==
             zero.upper_95 == zero.average_upper_limit == 2.44)
+
+
+@pytest.mark.parametrize("options, keywords", [
+    ([], {}),
+    (["--plain", "--b-step", "0.01"], {"rounding": False, "monotone": None, "b_step": 0.01}),
+    (["--background-uncertainty", "0.2"], {"background_uncertainty": 0.2}),
+])
+def test_bands_equal_the_command_lines_json(fc_table_json, options, keywords):
+    rows = fc_table_json("sensitivity", "--b", "0.5,2,9", "--cl", "90%,95%", "--bands",
+                         *options)["results"]
+    bands = fcsens.sensitivity([row["b"] for row in rows], [row["cl"] for row in rows],
+                               bands=True, **keywords)
+    for field in ["average_upper_limit", "median_upper_limit", "lower_68", "upper_68",
+                  "lower_95", "upper_95"]:
+        assert getattr(bands, field).tolist() == [row[field] for row in rows], field
