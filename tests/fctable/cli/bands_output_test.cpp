@@ -65,7 +65,8 @@ TEST(BandsOutput, ThePlotShowsEachCurveAndSpansTheWideBand) {
   }
   // The y axis reaches the highest 97.5% quantile drawn.
   double highest = 0.0;
-  for (const json& row : json::parse(run.out)["results"]) {
+  const json document = json::parse(run.out);
+  for (const json& row : document["results"]) {
     highest = std::max(highest, row["upper_95"].get<double>());
   }
   const std::size_t at = svg.find("data-y-axis=\"");
