@@ -18,6 +18,17 @@ py::object nestedFrom(const std::vector<py::object>& items, const std::vector<py
 }  // namespace
 
 Broadcast broadcast(const std::vector<py::object>& arguments) {
+  // Python numbers alone need no numpy: the common call of one value each.
+  Broadcast scalars;
+  for (const py::object& argument : arguments) {
+    if (!(py::isinstance<py::float_>(argument) || py::isinstance<py::int_>(argument)) ||
+        py::isinstance<py::bool_>(argument)) {
+      break;
+    }
+    scalars.values.push_back({argument.cast<double>()});
+  }
+  if (scalars.values.size() == arguments.size()) return scalars;
+
   // numpy's own ValueError where it cannot.
   const py::module_ numpy = py::module_::import("numpy");
   py::list asFloat;
