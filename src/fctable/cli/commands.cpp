@@ -8,6 +8,7 @@
 #include "calculator_table.h"
 #include "gaussian_plots.h"
 #include "gaussian_reports.h"
+#include "interval_pairs.h"
 #include "plots.h"
 #include "progress_meter.h"
 #include "reports.h"
@@ -54,6 +55,13 @@ CommandOutput table(const Options& options) {
 CommandOutput sensitivity(const Options& options) {
   const SensitivityGrid grid = sensitivities(options, options.backgrounds, options.levels,
                                              options.conventions, options.uncertainties);
+  if (options.bands) {
+    const BandsGrid bands = computeUpperLimitBands(
+        {options.backgrounds, options.levels, options.conventions, options.uncertainties},
+        workers(options));
+    return {bandsReport(grid, bands, styleOf(options)),
+            options.plotPath ? bandsPlot(grid, bands, styleOf(options)) : std::string()};
+  }
   CommandOutput output{sensitivityReport(grid, styleOf(options)), {}};
   if (options.plotPath) {
     const bool calculatorLevel =
@@ -72,6 +80,7 @@ CommandOutput sensitivity(const Options& options) {
 }
 
 CommandOutput interval(const Options& options) {
+  if (options.pairsPath) return intervalPairs(options, workers(options));
   const IntervalGrid grid = computeIntervals(
       {options.counts, options.backgrounds, options.levels, options.conventions,
        options.uncertainties},

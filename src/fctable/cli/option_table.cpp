@@ -129,6 +129,13 @@ std::vector<OptionDefinition> definitions() {
                              "coverage is sought over the whole range",
                      .defaultValue = "0:10:0.5",
                      .usage = 4}}},
+      {.names = "--pairs",
+       .value = "FILE",
+       .group = Input,
+       .read = [](const auto&, const auto& text, auto& options) { options.pairsPath = text; },
+       .commands = {{.commands = I,
+                     .help = "in place of --n and --b: the rows n,b of a CSV\nfile (- for standard "
+                             "input), each answered in\nthe order given"}}},
       {.names = "--table",
        .value = "FILE",
        .group = Input,
@@ -345,6 +352,13 @@ std::vector<OptionDefinition> definitions() {
                              "b)), the default) or conrad\n(the largest averaged likelihood)",
                      .defaultValue = "hill"}}},
 
+      {.names = "--bands",
+       .value = nullptr,
+       .group = Output,
+       .read = [](const auto&, const auto&, auto& options) { options.bands = true; },
+       .commands = {{.commands = S,
+                     .help = "also the median upper limit and its central 68.27%\nand 95% bands "
+                             "under background only"}}},
       {.names = "--format",
        .value = "FORMAT",
        .group = Output,

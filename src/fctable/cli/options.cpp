@@ -13,6 +13,7 @@
 
 #include "calculator_layout.h"
 #include "gaussian_options.h"
+#include "interval_pairs.h"
 #include "option_table.h"
 #include "option_values.h"
 #include "series_style.h"
@@ -257,6 +258,7 @@ void checkTogether(const Options& options, const GivenOptions& given) {
     }
   }
   if (command == Command::Table) checkCalculatorTable(options, given);
+  if (options.pairsPath) checkPairsOptions(options);
   checkGaussianOptions(options);
 }
 
@@ -298,8 +300,11 @@ Options optionsOf(const GivenOptions& given) {
 
   std::vector<std::string_view> missing;
   std::vector<std::string> suggested = given.args();
+  const OptionSpec* pairs = findOption(command, "--pairs");
+  const bool withPairs = pairs != nullptr && given.value(*pairs).has_value();
   for (const OptionSpec* required : requiredOptions(command)) {
     if (required->value ? given.value(*required).has_value() : given.flag(*required)) continue;
+    if (withPairs && givenByPairs(*required)) continue;
     missing.push_back(messageName(*required));
     suggested.emplace_back(messageName(*required));
     suggested.emplace_back(required->example);

@@ -60,6 +60,11 @@ struct Options {
   // A Gaussian measurement: the measured values and the model.
   std::vector<double> xs;
   GaussianMeasurement measurement;
+  // interval: a CSV file of rows n,b ("-" for standard input), in place of
+  // the counts and backgrounds.
+  std::optional<std::string> pairsPath;
+  // sensitivity: also the median and central bands of the upper limit.
+  bool bands = false;
 
   OutputFormat format = OutputFormat::Text;
   int digits = 2;

@@ -20,6 +20,11 @@ namespace fctable {
 std::string sensitivityPlot(const SensitivityGrid& grid, const CalculatorTable* calculator,
                             const ReportStyle& style);
 
+// The average and median upper limits over b with the edges of their
+// central 68.27% and 95% bands, one colour per level.
+std::string bandsPlot(const SensitivityGrid& grid, const BandsGrid& bands,
+                      const ReportStyle& style);
+
 // At each n a vertical bar per background and level, side by side: its
 // stretches of accepted mu as separate pieces (a gap is a break in the
 // bar), its lower and upper limits marked.

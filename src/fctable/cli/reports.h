@@ -16,6 +16,7 @@
 #include "conventions_text.h"
 #include "json_text.h"
 #include "options.h"
+#include "fcsens/bands.h"
 #include "fcsens/fcsens.h"
 
 namespace fctable {
@@ -39,6 +40,10 @@ struct CoverageResult {
 };
 
 std::string sensitivityReport(const SensitivityGrid& grid, const ReportStyle& style);
+// With the median and the central bands of the upper limit beside each
+// average: a row per background and level.
+std::string bandsReport(const SensitivityGrid& grid, const BandsGrid& bands,
+                        const ReportStyle& style);
 // Under the text the counts whose accepted mu have gaps, with every stretch.
 std::string intervalReport(const IntervalGrid& grid, const ReportStyle& style);
 std::string beltReport(const Belt& belt, const ReportStyle& style);

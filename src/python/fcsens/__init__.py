@@ -1,0 +1,16 @@
+"""Feldman-Cousins intervals, belts, coverage and average upper limits.
+
+The unified approach of G. J. Feldman and R. D. Cousins (Phys. Rev. D 57
+(1998) 3873) for a Poisson count with background, exact in the signal mean
+mu, with optional systematic uncertainties of the efficiency and the
+background. The array arguments broadcast as numpy arrays do; the values are
+those fc-table computes.
+
+    >>> import fcsens
+    >>> fcsens.interval([0, 1, 2], 3.0).upper.round(2)
+    array([1.08, 1.88, 3.04])
+"""
+
+from ._fcsens import Bands, Belt, Coverage, Intervals, __version__, belt, coverage, interval, sensitivity
+
+__all__ = ["interval", "belt", "coverage", "sensitivity", "Intervals", "Belt", "Coverage", "Bands"]
