@@ -101,9 +101,11 @@ CountCase drawUncertain(Draw& draw, int index) {
   u.shape = draw.chance(0.5) ? UncertaintyShape::Gauss : UncertaintyShape::LogNormal;
   u.ordering = draw.chance(0.5) ? Ordering::Hill : Ordering::Conrad;
   if (u.ordering == Ordering::Conrad) {
-    // Its best likelihood is a maximum over mu: ten times Hill's cost.
+    // Its best likelihood is a maximum over mu: ten times Hill's cost, the
+    // more so for wide backgrounds.
     model.background = std::min(model.background, draw.uniform(0.0, 10.0));
     u.efficiencyWidth = std::min(u.efficiencyWidth, 0.2);
+    u.backgroundWidth = std::min(u.backgroundWidth, 0.25);
   }
   if (draw.chance(0.3)) u.efficiency = draw.uniform(0.5, 1.5);
   model.conventions.nonIncreasing = false;
@@ -244,8 +246,10 @@ TEST(ConstructionProperties, KnownBackgroundEndsAreWhereTheRegionChanges) {
     for (const CountInterval& interval : grid.intervals[0][0]) {
       expectOrderedStretches(interval);
       if (interval.empty()) {
-        // No mu accepts n: neither at 0 nor where its mean is n.
+        // No mu accepts n: neither 0 nor its best, where its mean is n.
+        const long double best = std::max(0.0, interval.n - model.background);
         EXPECT_FALSE(referenceAccepts(interval.n, 0.0L, model.background, model.cl));
+        EXPECT_FALSE(referenceAccepts(interval.n, best, model.background, model.cl));
         continue;
       }
       expectEndsWhereTheRegionChanges(model, interval, true);
@@ -361,12 +365,15 @@ TEST(ConstructionProperties, KnownCoverageIsNeverBelowTheLevel) {
   }
 }
 
-// With uncertainties: the stretches are ordered, and the region of the
-// belt (computed apart from the stretches) holds n in the middle of each
-// stretch and not in the middle of each gap, nor just beyond the upper
-// limit. A stretch walk that loses a stretch or an end solved on the wrong
-// side of a swap fails here.
+// With uncertainties: the stretches are ordered, and the regions of the
+// belt (each ranked at its own mu, apart from the walk that finds the
+// stretches) hold n just inside each end and in the middle of each
+// stretch, and not just outside each end, 1e-6 relative away: far above
+// the 1e-12 of the ends and the 1e-10 of the averaged likelihood. A walk
+// that loses a stretch or solves an end on the wrong side of a swap or a
+// level crossing fails here.
 TEST(ConstructionProperties, UncertainStretchesAgreeWithTheRegions) {
+  constexpr double kNear = 1e-6;
   Draw draw(kSeed + 4);
   for (int index = 0; index < 16; ++index) {
     const CountCase model = drawUncertain(draw, index);
@@ -378,14 +385,23 @@ TEST(ConstructionProperties, UncertainStretchesAgreeWithTheRegions) {
       expectOrderedStretches(interval);
       if (interval.empty()) continue;
       const int n = interval.n;
+      const auto& stretches = interval.stretches;
       std::vector<double> inside;
       std::vector<double> outside;
-      for (std::size_t i = 0; i < interval.stretches.size(); ++i) {
-        const MuStretch& stretch = interval.stretches[i];
+      for (std::size_t i = 0; i < stretches.size(); ++i) {
+        const MuStretch& stretch = stretches[i];
+        const double previousEnd = i > 0 ? stretches[i - 1].to : -1.0;
+        const double nextStart = i + 1 < stretches.size() ? stretches[i + 1].from
+                                                          : std::numeric_limits<double>::infinity();
         inside.push_back(0.5 * (stretch.from + stretch.to));
-        if (i > 0) outside.push_back(0.5 * (interval.stretches[i - 1].to + stretch.from));
+        if (stretch.from > 0.0) {
+          if (stretch.from * (1.0 + kNear) < stretch.to) inside.push_back(stretch.from * (1.0 + kNear));
+          if (stretch.from * (1.0 - kNear) > previousEnd) outside.push_back(stretch.from * (1.0 - kNear));
+        }
+        const double beyond = stretch.to > 0.0 ? stretch.to * (1.0 + kNear) : kNear;
+        if (stretch.to * (1.0 - kNear) > stretch.from) inside.push_back(stretch.to * (1.0 - kNear));
+        if (beyond < nextStart) outside.push_back(beyond);
       }
-      outside.push_back(interval.upper * (1.0 + 1e-4) + 1e-6);
       const auto holds = [&](const BeltRegion& region) {
         return region.counts.contains(n) &&
                std::find(region.missing.begin(), region.missing.end(), n) == region.missing.end();
