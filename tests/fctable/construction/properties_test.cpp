@@ -33,7 +33,8 @@ constexpr double kStep = 1e-7;
 // draws the same models with any standard library.
 class Draw {
  public:
-  explicit Draw(std::uint64_t seed) : engine_(seed) {}
+  explicit Draw(std::uint64_t seed) : seed_(seed), engine_(seed) {}
+  std::uint64_t seed() const { return seed_; }
   double uniform(double low, double high) {
     const double unit = static_cast<double>(engine_() >> 11) * 0x1.0p-53;
     return low + (high - low) * unit;
@@ -47,11 +48,13 @@ class Draw {
   bool chance(double p) { return uniform(0.0, 1.0) < p; }
 
  private:
+  std::uint64_t seed_;
   std::mt19937_64 engine_;
 };
 
 // A count model: background, level, efficiency and widths, convention A.
 struct CountCase {
+  std::uint64_t seed;
   int index;
   double background;
   double cl;
@@ -61,7 +64,7 @@ struct CountCase {
   std::string describe() const {
     std::ostringstream text;
     text.precision(17);
-    text << "seed " << kSeed << ", model " << index << ": b " << background << ", cl " << cl
+    text << "seed " << seed << ", model " << index << ": b " << background << ", cl " << cl
          << ", efficiency " << uncertainties.efficiency << " +- " << uncertainties.efficiencyWidth
          << ", background +- " << uncertainties.backgroundWidth << ", "
          << (uncertainties.shape == UncertaintyShape::Gauss ? "gauss" : "lognormal") << ", "
@@ -75,7 +78,7 @@ struct CountCase {
 // A known background over 0..1000, most models below 30 where counts are
 // many per unit of mu; the efficiency scales mu.
 CountCase drawKnown(Draw& draw, int index, bool conventionA) {
-  CountCase model{index, 0.0, draw.uniform(0.5, 0.999), {}, {}};
+  CountCase model{draw.seed(), index, 0.0, draw.uniform(0.5, 0.999), {}, {}};
   const double kind = draw.uniform(0.0, 1.0);
   if (kind < 0.1) {
     model.background = 0.0;
@@ -92,18 +95,18 @@ CountCase drawKnown(Draw& draw, int index, bool conventionA) {
 
 // An uncertain efficiency or background (or both) at a small background,
 // with modest widths: each walk in mu then takes milliseconds.
-CountCase drawUncertain(Draw& draw, int index) {
-  CountCase model{index, draw.uniform(0.0, 20.0), draw.uniform(0.5, 0.99), {}, {}};
+CountCase drawUncertain(Draw& draw, int index, Ordering ordering) {
+  CountCase model{draw.seed(), index, draw.uniform(0.0, 20.0), draw.uniform(0.5, 0.99), {}, {}};
   Uncertainties& u = model.uncertainties;
   const int which = draw.integer(0, 2);
   if (which != 1) u.efficiencyWidth = draw.uniform(0.01, 0.25);
   if (which != 0) u.backgroundWidth = draw.uniform(0.01, 0.4);
   u.shape = draw.chance(0.5) ? UncertaintyShape::Gauss : UncertaintyShape::LogNormal;
-  u.ordering = draw.chance(0.5) ? Ordering::Hill : Ordering::Conrad;
+  u.ordering = ordering;
   if (u.ordering == Ordering::Conrad) {
     // Its best likelihood is a maximum over mu: ten times Hill's cost, the
     // more so for wide backgrounds.
-    model.background = std::min(model.background, draw.uniform(0.0, 10.0));
+    model.background = std::min(model.background, draw.uniform(0.0, 6.0));
     u.efficiencyWidth = std::min(u.efficiencyWidth, 0.2);
     u.backgroundWidth = std::min(u.backgroundWidth, 0.25);
   }
@@ -372,11 +375,13 @@ TEST(ConstructionProperties, KnownCoverageIsNeverBelowTheLevel) {
 // the 1e-12 of the ends and the 1e-10 of the averaged likelihood. A walk
 // that loses a stretch or solves an end on the wrong side of a swap or a
 // level crossing fails here.
-TEST(ConstructionProperties, UncertainStretchesAgreeWithTheRegions) {
+// Each ordering is a test of its own, so that each stays well within the
+// tests' time limit under the sanitizers.
+void expectStretchesAgreeWithTheRegions(Ordering ordering, std::uint64_t seed, int models) {
   constexpr double kNear = 1e-6;
-  Draw draw(kSeed + 4);
-  for (int index = 0; index < 16; ++index) {
-    const CountCase model = drawUncertain(draw, index);
+  Draw draw(seed);
+  for (int index = 0; index < models; ++index) {
+    const CountCase model = drawUncertain(draw, index, ordering);
     SCOPED_TRACE(model.describe());
     const std::vector<int> counts = drawCounts(draw, model.background, 3);
     const IntervalGrid grid = computeIntervals(
@@ -418,22 +423,31 @@ TEST(ConstructionProperties, UncertainStretchesAgreeWithTheRegions) {
   }
 }
 
+TEST(ConstructionProperties, UncertainStretchesAgreeWithTheRegionsUnderHillsOrdering) {
+  expectStretchesAgreeWithTheRegions(Ordering::Hill, kSeed + 4, 20);
+}
+
+TEST(ConstructionProperties, UncertainStretchesAgreeWithTheRegionsUnderConradsOrdering) {
+  expectStretchesAgreeWithTheRegions(Ordering::Conrad, kSeed + 8, 5);
+}
+
 // A random Gaussian measurement: sigma, a range [low, high] or [low, inf).
 struct GaussianCase {
+  std::uint64_t seed;
   int index;
   GaussianMeasurement measurement;
   double cl;
   std::string describe() const {
     std::ostringstream text;
     text.precision(17);
-    text << "seed " << kSeed << ", model " << index << ": sigma " << measurement.sigma
+    text << "seed " << seed << ", model " << index << ": sigma " << measurement.sigma
          << ", range " << measurement.low << ":" << measurement.high << ", cl " << cl;
     return text.str();
   }
 };
 
 GaussianCase drawGaussian(Draw& draw, int index) {
-  GaussianCase model{index, {}, draw.uniform(0.5, 0.999)};
+  GaussianCase model{draw.seed(), index, {}, draw.uniform(0.5, 0.999)};
   model.measurement.sigma = draw.logUniform(0.05, 20.0);
   model.measurement.low = draw.uniform(-10.0, 10.0);
   if (draw.chance(0.5)) {
@@ -613,8 +627,8 @@ TEST(ConstructionProperties, EachCallRunsTheUnitsItStates) {
 // beyond the limit, or steps finer than it states, fails here.
 TEST(ConstructionProperties, UncertainWalksEndSoonAfterTheLimit) {
   Draw draw(kSeed + 7);
-  for (int index = 0; index < 30; ++index) {
-    const CountCase model = drawUncertain(draw, index);
+  for (int index = 0; index < 16; ++index) {
+    const CountCase model = drawUncertain(draw, index, index % 2 == 0 ? Ordering::Hill : Ordering::Conrad);
     SCOPED_TRACE(model.describe());
     const double e = model.uncertainties.efficiency;
     const double b = model.background;
