@@ -623,7 +623,7 @@ TEST(ConstructionProperties, EachCallRunsTheUnitsItStates) {
 // deviation of the count, sqrt(e mu + b + 1) / (2 e), so that reaching mu
 // takes 4 (sqrt(e mu + b + 1) - sqrt(b + 1)) samples; it stops where P(0..n)
 // is at most a tenth of 1 - cl, within four of those standard deviations
-// beyond the upper limit (at most 3.9 samples seen). A walk that runs on
+// beyond the upper limit (under 4 samples seen). A walk that runs on
 // beyond the limit, or steps finer than it states, fails here.
 TEST(ConstructionProperties, UncertainWalksEndSoonAfterTheLimit) {
   Draw draw(kSeed + 7);
