@@ -16,7 +16,8 @@ enum class WindowReading {
 // How upper limits are turned into the published values.
 struct Conventions {
   // Convention A: UL(n; b) becomes the largest UL(n; b') over b' in
-  // [b, b + 1], so that it does not rise with b. UL(n; b') is a saw-tooth in
+  // [b, b + 1], which smooths away most of its rises with b (not all: a
+  // tooth entering the window at b + 1 can still raise it). UL(n; b') is a saw-tooth in
   // b' (it falls, and jumps up where an accepted island is born above it),
   // so the largest is at b or just after the start of a tooth, found
   // exactly in either reading.
