@@ -12,6 +12,7 @@
 #include "arrays.h"
 #include "conventions_text.h"
 #include "fcsens/coverage.h"
+#include "fcsens/probability_accuracy.h"
 #include "functions.h"
 #include "keywords.h"
 
@@ -83,7 +84,10 @@ CoverageResult coverage(const py::object& mu, const py::object& b, const py::obj
       }
       const fctable::Coverage computed = fctable::computeCoverage(
           setting.first, setting.second, to, conventions, fctable::runInOrder, model);
-      for (const std::size_t i : elements) values[i] = computed.at(mus[i]);
+      // Reported at their accuracy, as fc-table reports them.
+      for (const std::size_t i : elements) {
+        values[i] = fctable::roundedToAccuracy(computed.at(mus[i]), fctable::kPoissonSumAccuracy);
+      }
       minima.emplace(setting, computed.minimum(from, to));
     }
   }
@@ -95,7 +99,9 @@ CoverageResult coverage(const py::object& mu, const py::object& b, const py::obj
   for (const Setting& setting : settingOf) {
     const auto found = minima.find(setting);
     const bool has = found != minima.end();
-    minimum.push_back(has ? found->second.coverage : std::nan(""));
+    minimum.push_back(has ? fctable::roundedToAccuracy(found->second.coverage,
+                                                       fctable::kPoissonSumAccuracy)
+                          : std::nan(""));
     minimumMu.push_back(has ? found->second.mu : std::nan(""));
     minimumSide.push_back(has ? py::object(py::str(sideName(found->second.side))) : py::none());
   }
@@ -138,7 +144,9 @@ Coverage
     exactly, not only at the mu given), the mu where it is reached and
     whether it is the value at that mu ("at") or its limit from just
     "above" or "below" (the coverage jumps there); NaN and None where no mu
-    meets them. .conventions: the conventions applied.
+    meets them. .conventions: the conventions applied. Each coverage is
+    within 1e-11 of the exact sum and rounded to a multiple of 1e-11, so a
+    coverage that is exactly the level never reads below it.
 
 Raises
 ------

@@ -37,13 +37,15 @@ std::string beltReport(const Belt& belt, const ReportStyle& style) {
       Json document = reportDocument(Command::Belt, style, belt.applied);
       document["b"] = belt.background;
       document["cl"] = belt.cl;
+      document["probability_accuracy"] = belt.probabilityAccuracy;
       document["results"] = table.json();
       return jsonText(document);
     }
     case OutputFormat::Csv:
       return csvCommentLine(Command::Belt,
                             "acceptance region [n1, n2] of each mu and its probability "
-                            "P(n1..n2 | mu + b), b = " +
+                            "P(n1..n2 | mu + b) (to " +
+                                accuracyText(belt.probabilityAccuracy) + "), b = " +
                                 givenValue(belt.background) + ", cl = " + givenValue(belt.cl),
                             conventions) +
              table.csv(style.digits);
@@ -51,7 +53,8 @@ std::string beltReport(const Belt& belt, const ReportStyle& style) {
       break;
   }
   return textHeading("Acceptance regions [n1, n2] of the " + percentText(belt.cl) +
-                         " CL belt, b = " + givenValue(belt.background),
+                         " CL belt, b = " + givenValue(belt.background) +
+                         " (probabilities to " + accuracyText(belt.probabilityAccuracy) + ")",
                      conventions) +
          table.text(style.digits);
 }

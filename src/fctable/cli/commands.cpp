@@ -104,7 +104,11 @@ CommandOutput coverage(const Options& options) {
                                             options.uncertainties);
   CoverageResult result{options.backgrounds[0],      options.levels[0], options.mus, {}, from, to,
                         computed.minimum(from, to), computed.applied()};
-  for (const double mu : options.mus) result.values.push_back(computed.at(mu));
+  // Reported at their accuracy: a coverage that is the level reads as it.
+  result.minimum.coverage = roundedToAccuracy(result.minimum.coverage, kPoissonSumAccuracy);
+  for (const double mu : options.mus) {
+    result.values.push_back(roundedToAccuracy(computed.at(mu), kPoissonSumAccuracy));
+  }
   return {coverageReport(result, styleOf(options)),
           options.plotPath ? coveragePlot(computed, result, styleOf(options)) : std::string()};
 }

@@ -45,6 +45,7 @@ std::string coverageReport(const CoverageResult& coverage, const ReportStyle& st
       Json document = reportDocument(Command::Coverage, style, coverage.applied);
       document["b"] = coverage.background;
       document["cl"] = coverage.cl;
+      document["probability_accuracy"] = kPoissonSumAccuracy;
       document["results"] = table.json();
       const CoverageMinimum& lowest = coverage.minimum;
       Json side = nullptr;
@@ -59,7 +60,8 @@ std::string coverageReport(const CoverageResult& coverage, const ReportStyle& st
     }
     case OutputFormat::Csv:
       return csvCommentLine(Command::Coverage,
-                            what + " at each mu; lowest over " + rangeText(coverage) + ": " +
+                            what + " at each mu (exact, to " +
+                                accuracyText(kPoissonSumAccuracy) + "); lowest over " + rangeText(coverage) + ": " +
                                 minimumText(coverage, style.digits),
                             conventions) +
              table.csv(style.digits);
@@ -68,7 +70,8 @@ std::string coverageReport(const CoverageResult& coverage, const ReportStyle& st
   }
   std::string title = what;
   title[0] = 'C';
-  return textHeading(title + ": the probability that the interval holds the true mu (exact)",
+  return textHeading(title + ": the probability that the interval holds the true mu (exact, to " +
+                         accuracyText(kPoissonSumAccuracy) + ")",
                      conventions) +
          table.text(style.digits) + "\nlowest coverage for " + rangeText(coverage) + ": " +
          minimumText(coverage, style.digits) + "\n";

@@ -170,4 +170,8 @@ std::string percentText(double level) {
   return std::string(buffer, result.ptr) + "%";
 }
 
+std::string accuracyText(double accuracy) {
+  return "1e" + std::to_string(static_cast<int>(std::lround(std::log10(accuracy))));
+}
+
 }  // namespace fctable

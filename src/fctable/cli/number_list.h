@@ -43,4 +43,7 @@ double fromPercent(double percent);
 // The level as a percentage, shortest: 0.6827 gives "68.27%".
 std::string percentText(double level);
 
+// A power of ten as its exponent form: 1e-11 gives "1e-11".
+std::string accuracyText(double accuracy);
+
 }  // namespace fctable

@@ -337,12 +337,14 @@ TEST(Belt, RegionsOfThePapersFigure7) {
     const std::vector<int> counts = testing::bruteForceRegion(region["mu"], 3.0, 0.9, &probability);
     EXPECT_EQ(region["n1"], counts.front()) << region;
     EXPECT_EQ(region["n2"], counts.back()) << region;
-    EXPECT_NEAR(region["probability"].get<double>(), probability, 1e-12);
+    // Reported at its stated accuracy.
+    EXPECT_NEAR(region["probability"].get<double>(), probability, 1e-11);
   }
   const std::vector<std::string> text =
       linesOf(outputOf({"belt", "--b", "3", "--cl", "0.9", "--mu", "0.5,2,5"}));
   ASSERT_EQ(text.size(), 7U);
-  EXPECT_EQ(text[0], "Acceptance regions [n1, n2] of the 90% CL belt, b = 3");
+  EXPECT_EQ(text[0],
+            "Acceptance regions [n1, n2] of the 90% CL belt, b = 3 (probabilities to 1e-11)");
   EXPECT_EQ(text[1],
             "conventions: none apply (the acceptance regions are the construction itself)");
   EXPECT_EQ(text[3], " mu  n1  n2  P(n1..n2)");
@@ -365,7 +367,7 @@ TEST(Coverage, ExactValuesAndTheLowest) {
   // At mu = 0 the intervals holding 0 are those of the region 0..5.
   double region = 0.0;
   for (int n = 0; n <= 5; ++n) region += testing::poisson(n, 3.0);
-  EXPECT_NEAR(document["results"][0]["coverage"].get<double>(), region, 1e-12);
+  EXPECT_NEAR(document["results"][0]["coverage"].get<double>(), region, 1e-11);
   for (const json& point : document["results"])
     EXPECT_GE(point["coverage"].get<double>(), 0.9 - 1e-9);
   const json& lowest = document["minimum"];
@@ -391,6 +393,39 @@ TEST(Coverage, ExactValuesAndTheLowest) {
   char row[64];
   std::snprintf(row, sizeof row, "0,%.6f", region);
   EXPECT_EQ(csv[2], row);
+}
+
+// Every probability reported is rounded to its stated accuracy, so that a
+// coverage that reaches the level exactly is not read below it (b = 3 at
+// 90% was reported as 0.8999999999999999): a script may test >= cl.
+TEST(Coverage, ProbabilitiesAreReportedAtTheirStatedAccuracy) {
+  struct Case {
+    const char* b;
+    const char* cl;
+    double level;
+  };
+  for (const Case& c : {Case{"3", "90%", 0.9}, Case{"0.5", "95%", 0.95},
+                        Case{"10", "68.27%", 0.6827}, Case{"1", "99%", 0.99}}) {
+    const json document = jsonOf({"coverage", "--b", c.b, "--cl", c.cl});
+    EXPECT_EQ(document["probability_accuracy"].get<double>(), 1e-11);
+    EXPECT_GE(document["minimum"]["coverage"].get<double>(), c.level) << c.b << " " << c.cl;
+    for (const json& point : document["results"]) {
+      const double steps = point["coverage"].get<double>() * 1e11;
+      EXPECT_NEAR(steps, std::round(steps), 1e-3) << c.b << " " << c.cl << " " << point;
+    }
+  }
+  // A belt's probabilities: sums of Poisson terms, or with an uncertainty
+  // of averaged likelihoods.
+  EXPECT_EQ(jsonOf({"belt", "--b", "3", "--cl", "90%", "--mu", "1"})["probability_accuracy"]
+                .get<double>(),
+            1e-11);
+  EXPECT_EQ(jsonOf({"belt", "--b", "3", "--cl", "90%", "--mu", "1", "--background-uncertainty",
+                    "0.1"})["probability_accuracy"]
+                .get<double>(),
+            1e-10);
+  EXPECT_NE(outputOf({"coverage", "--b", "3", "--cl", "90%", "--mu", "1"})
+                .find("holds the true mu (exact, to 1e-11)"),
+            std::string::npos);
 }
 
 // The calculator's interpolation against computed values, for the shipped

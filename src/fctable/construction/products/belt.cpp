@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "count_model.h"
+#include "fcsens/probability_accuracy.h"
 #include "request_checks.h"
 
 namespace fctable {
@@ -22,9 +23,13 @@ Belt computeBelt(double background, double cl, const std::vector<double>& mus,
       throw std::invalid_argument("signal mean outside 0 to the belt's largest mean");
     }
   }
-  Belt belt{background, cl, {}, applyConventions({}, ConventionScope::Regions, false)};
+  const double accuracy = uncertainties.known() ? kPoissonSumAccuracy : kAveragedSumAccuracy;
+  Belt belt{background, cl, {}, applyConventions({}, ConventionScope::Regions, false), accuracy};
   belt.regions.reserve(mus.size());
-  for (const double mu : mus) belt.regions.push_back(model->region(mu, cl));
+  for (const double mu : mus) {
+    belt.regions.push_back(model->region(mu, cl));
+    belt.regions.back().probability = roundedToAccuracy(belt.regions.back().probability, accuracy);
+  }
   return belt;
 }
 

@@ -33,7 +33,10 @@ TEST(Belt, RegionsAreThoseOfTheRankingByLikelihoodRatio) {
       {12.0, 0.99, {0.0, 0.35, 20.0}},
   };
   for (const auto& c : cases) {
-    const std::vector<BeltRegion> belt = computeBelt(c.b, c.cl, c.mus).regions;
+    const Belt computed = computeBelt(c.b, c.cl, c.mus);
+    // Each probability is rounded to the accuracy the belt states.
+    EXPECT_EQ(computed.probabilityAccuracy, kPoissonSumAccuracy);
+    const std::vector<BeltRegion>& belt = computed.regions;
     ASSERT_EQ(belt.size(), c.mus.size());
     for (std::size_t i = 0; i < c.mus.size(); ++i) {
       double probability = 0.0;
@@ -43,7 +46,7 @@ TEST(Belt, RegionsAreThoseOfTheRankingByLikelihoodRatio) {
       EXPECT_EQ(belt[i].mu, c.mus[i]);
       EXPECT_EQ(belt[i].counts.low, expected.front()) << "b = " << c.b << ", mu = " << c.mus[i];
       EXPECT_EQ(belt[i].counts.high, expected.back()) << "b = " << c.b << ", mu = " << c.mus[i];
-      EXPECT_NEAR(belt[i].probability, probability, 1e-12);
+      EXPECT_NEAR(belt[i].probability, probability, kPoissonSumAccuracy);
       EXPECT_GE(belt[i].probability, c.cl);
     }
   }

@@ -35,6 +35,9 @@ struct Belt {
   double cl;
   std::vector<BeltRegion> regions;
   AppliedConventions applied;  // none apply to the regions themselves
+  // Each region's probability is within this of the exact one, and rounded
+  // to it.
+  double probabilityAccuracy;
 };
 
 // The region of each mu (each with 0 <= e mu + b <= kMaxBeltMean; throws

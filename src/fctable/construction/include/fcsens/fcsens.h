@@ -10,6 +10,7 @@
 #include "coverage.h"
 #include "gaussian.h"
 #include "intervals.h"
+#include "probability_accuracy.h"
 #include "sensitivities.h"
 #include "uncertainties.h"
 #include "work_passes.h"
