@@ -27,4 +27,10 @@ std::vector<double> backgroundWindow(double background, const Conventions& conve
   return window;
 }
 
+WindowEnds windowEnds(double background, const Conventions& conventions) {
+  const double first = backgroundOfKey(backgroundKey(background));
+  if (!conventions.nonIncreasing) return {first, first};
+  return {first, backgroundOfKey(backgroundKey(background + 1.0))};
+}
+
 }  // namespace fctable

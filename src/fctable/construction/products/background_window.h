@@ -12,6 +12,14 @@ namespace fctable {
 // windows of different backgrounds share their common points exactly.
 std::vector<double> backgroundWindow(double background, const Conventions& conventions);
 
+// The first and last entries of backgroundWindow, without the points
+// between: b itself twice when convention A is off.
+struct WindowEnds {
+  double first;
+  double last;
+};
+WindowEnds windowEnds(double background, const Conventions& conventions);
+
 // The value rounded to a multiple of 1e-9, and that multiple.
 long long backgroundKey(double background);
 double backgroundOfKey(long long key);

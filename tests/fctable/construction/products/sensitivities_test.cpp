@@ -1,9 +1,11 @@
 // The average upper limits: leaving out the counts of negligible weight
-// changes no bit of them.
+// changes no bit of them, nor does finding a long list a group of
+// backgrounds at a time.
 #include "fcsens/fcsens.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -57,6 +59,63 @@ TEST(Sensitivities, NegligibleWeightsChangeNoBit) {
       }
     }
   }
+}
+
+// A long list is found a group of backgrounds at a time, each pass of its
+// computation no larger than that of a few hundred backgrounds (so is what
+// it holds: the limits of a pass's samples), and its values are those of
+// each background found alone, bit for bit: whatever the list's order, with
+// windows that share their ends within a group and across groups, and with
+// backgrounds that share a sample.
+TEST(Sensitivities, ALongListIsFoundInGroups) {
+  std::vector<double> ascending;
+  for (int k = 0; k < 600; ++k) ascending.push_back(k / 100.0);
+  std::vector<double> descending(ascending.rbegin(), ascending.rend());
+  // 0, 1, 2, 3, 4, 5, 0.01, 1.01, ...: each window's end a few places on.
+  std::vector<double> interleaved;
+  for (std::size_t k = 0; k < 600; ++k) interleaved.push_back(ascending[(k % 6) * 100 + k / 6]);
+  Conventions plain;
+  plain.nonIncreasing = false;
+  plain.roundLimits = false;
+  Conventions supremum;
+  supremum.reading = WindowReading::Supremum;
+  supremum.roundLimits = false;
+
+  for (const Conventions& conventions : {Conventions{}, supremum, plain}) {
+    std::vector<double> alone;
+    for (const double b : ascending) {
+      alone.push_back(computeSensitivities({{b}, {0.9}, conventions}).values[0][0]);
+    }
+    for (const std::vector<double>* list : {&ascending, &descending, &interleaved}) {
+      std::size_t largestPass = 0;
+      const PassRunner recording = [&largestPass](const WorkPass& pass, const UnitOfWork& unit) {
+        largestPass = std::max(largestPass, pass.units);
+        runInOrder(pass, unit);
+      };
+      const SensitivityGrid grid = computeSensitivities({*list, {0.9}, conventions}, recording);
+      EXPECT_LE(largestPass, 512U);
+      for (std::size_t i = 0; i < list->size(); ++i) {
+        const double b = (*list)[i];
+        EXPECT_EQ(grid.values[i][0], alone[static_cast<std::size_t>(std::lround(b * 100.0))])
+            << "b = " << b << (conventions.nonIncreasing ? "" : ", plain");
+      }
+    }
+  }
+
+  // Two levels: groups of half as many backgrounds. Backgrounds closer than
+  // a sample's resolution share it.
+  const std::vector<double> levels{0.6827, 0.95};
+  const SensitivityGrid both = computeSensitivities({ascending, levels, Conventions{}});
+  for (const std::size_t i : {std::size_t{0}, std::size_t{127}, std::size_t{128}, std::size_t{599}}) {
+    EXPECT_EQ(both.values[i], computeSensitivities({{ascending[i]}, levels, Conventions{}}).values[0])
+        << "b = " << ascending[i];
+  }
+  const SensitivityGrid close =
+      computeSensitivities({{3.0, 3.0 + 1e-12, 2.0, 3.0}, {0.9}, Conventions{}});
+  const double three = computeSensitivities({{3.0}, {0.9}, Conventions{}}).values[0][0];
+  EXPECT_EQ(close.values[0][0], three);
+  EXPECT_EQ(close.values[3][0], three);
+  EXPECT_NEAR(close.values[1][0], three, 1e-9);
 }
 
 TEST(PoissonWeights, FirstWeightThatMattersLeavesOutLessThanTheBound) {

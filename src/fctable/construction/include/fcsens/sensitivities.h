@@ -30,12 +30,17 @@ struct SensitivityGrid {
   AppliedConventions applied;
 };
 
-// Two passes. The first finds the upper limits of the counts that matter at
-// each background b and, with convention A, at each window's end b + 1,
-// per level; the second sums them for each background and level, with
-// convention A looking between the window's ends only where the limit may
-// have moved. The longest units go first, so that threads taking them in
-// order finish together.
+// A group of a few hundred values (a background at a level) at a time, in
+// the list's order, so that a long list needs little more memory than its
+// results: what a group needs is freed once no later group needs it. Each
+// group runs three passes: the no-signal weights of its backgrounds (and of
+// later ones that share a sample with it); the upper limits of the counts
+// that matter at each background b and, with convention A, at each window's
+// end b + 1, per level, where no earlier group found them; then the sum for
+// each background and level, with convention A looking between the
+// window's ends only where the limit may have moved. The longest units go
+// first, so that threads taking them in order finish together. The values
+// do not depend on the grouping, the order of the units or the threads.
 SensitivityGrid computeSensitivities(const SensitivityRequest& request,
                                      const PassRunner& run = runInOrder);
 
