@@ -184,7 +184,7 @@ TEST(Options, RefusesLinesThatCannotRun) {
       {"sensitivity", "--b", "1,1"},
       {"sensitivity", "--b", "0:2,2:4"},  // ranges that meet
       {"sensitivity", "--b", "-1"},
-      {"sensitivity", "--b", "2000"},
+      {"sensitivity", "--b", "2000000"},
       {"sensitivity", "--b", "1", "--cl", "1"},
       {"sensitivity", "--b", "1", "--cl", "100"},
       {"sensitivity", "--b", "1", "--cl", "0"},
@@ -201,7 +201,7 @@ TEST(Options, RefusesLinesThatCannotRun) {
       {"interval", "--b", "1"},  // no --n
       {"interval", "--n", "-1", "--b", "1"},
       {"interval", "--n", "1.5", "--b", "1"},
-      {"interval", "--n", "10001", "--b", "1"},
+      {"interval", "--n", "1000001", "--b", "1"},
       {"interval", "--n", "1,1", "--b", "1"},
       {"interval", "--n", "1", "--n", "2", "--b", "1"},
       {"interval", "--n", "1", "--b", "1", "--no-round"},
@@ -212,7 +212,7 @@ TEST(Options, RefusesLinesThatCannotRun) {
       {"belt", "--b", "1,2", "--cl", "0.9"},
       {"belt", "--b", "1", "--cl", "0.9,0.95"},
       {"belt", "--b", "1", "--cl", "0.9", "--mu", "-1"},
-      {"belt", "--b", "1", "--cl", "0.9", "--mu", "1001"},
+      {"belt", "--b", "1", "--cl", "0.9", "--mu", "1000001"},
       {"belt", "--b", "1", "--cl", "0.9", "--mu", "1,1"},
       {"belt", "--b", "1", "--cl", "0.9", "--no-monotone"},
       {"coverage", "--b", "1"},

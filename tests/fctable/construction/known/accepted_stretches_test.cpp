@@ -207,12 +207,21 @@ TEST(AcceptedStretches, LargeCounts) {
   expectEndsAreChanges(regions, 0.9, 10000, stretches, "n = 10000, b = 1000");
 }
 
-// Counts the tables do not reach are refused, not read past.
-TEST(AcceptedStretches, RefusesCountsBeyondTheTables) {
-  const CountTables counts(40);
-  const AcceptanceRegions regions(counts, 5.0);
-  EXPECT_THROW(acceptedStretches(regions, 0.9, 45), std::length_error);
-  EXPECT_THROW(upperLimits(regions, 0.9, 38), std::length_error);
+// Counts the tables do not reach are computed with the values the tables
+// would hold: stretches and limits come out the same bit for bit.
+TEST(AcceptedStretches, CountsBeyondTheTablesComputedAlike) {
+  const CountTables small(40);
+  const CountTables large(400);
+  const AcceptanceRegions beyond(small, 5.0);
+  const AcceptanceRegions within(large, 5.0);
+  for (const int n : {0, 38, 45, 60}) {
+    EXPECT_EQ(acceptedStretches(beyond, 0.9, n), acceptedStretches(within, 0.9, n)) << n;
+  }
+  EXPECT_EQ(upperLimits(beyond, 0.9, 60), upperLimits(within, 0.9, 60));
+  for (const double mu : {0.0, 20.0, 50.0}) {
+    EXPECT_EQ(beyond.region(mu, 0.9).low, within.region(mu, 0.9).low) << mu;
+    EXPECT_EQ(beyond.region(mu, 0.9).high, within.region(mu, 0.9).high) << mu;
+  }
 }
 
 }  // namespace
