@@ -42,20 +42,24 @@ std::vector<MuStretch> acceptedStretches(const AcceptanceRegions& regions, doubl
       k = bands.bandAt(std::nextafter(from, possible.high), k) - 1;
     }
     from = std::max(from, to);
-    // Runs above in which n's acceptance cannot change are taken whole, in
-    // strides that double while they can.
-    for (int stride = 2;; stride *= 2) {
+    // Runs above in which n's acceptance cannot change are taken whole: the
+    // stride doubles after each run taken and halves after each refused,
+    // down to a single band.
+    for (int stride = 2; stride >= 2 && from < possible.high;) {
       const int runFirst = k + 1;
       const int runLast = k + stride;
-      if (!bands.oneSide(runFirst, runLast)) break;
-      const double runTo = std::min(bands.edge(runLast), possible.high);
-      if (!bands.rejectsRun(runFirst, runLast, from, runTo)) {
-        if (!bands.acceptsRun(runFirst, runLast, from, runTo)) break;
-        if (runTo > from) add({from, runTo});
+      if (bands.oneSide(runFirst, runLast)) {
+        const double runTo = std::min(bands.edge(runLast), possible.high);
+        const bool rejected = bands.rejectsRun(runFirst, runLast, from, runTo);
+        if (rejected || bands.acceptsRun(runFirst, runLast, from, runTo)) {
+          if (!rejected && runTo > from) add({from, runTo});
+          k = runLast;
+          from = std::max(from, runTo);
+          stride *= 2;
+          continue;
+        }
       }
-      k = runLast;
-      from = std::max(from, runTo);
-      if (from >= possible.high) break;
+      stride /= 2;
     }
     if (from >= possible.high) break;
   }

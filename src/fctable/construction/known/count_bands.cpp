@@ -17,10 +17,6 @@ namespace {
 // bands' probabilities.
 constexpr double kRunMargin = 1e-9;
 
-// Bands a walk passes one by one before it tries runs of them: most limits
-// lie within a band or two of where their walk starts.
-constexpr int kLongWalk = 4;
-
 }  // namespace
 
 CountBands::CountBands(const CountTables& counts, double background, double cl, int n)
@@ -145,15 +141,21 @@ double CountBands::highestAccepted(double top, int& band) const {
     if (to <= from) k = bandAt(from, k) + 1;
     upper = from;
     // Once the walk is long, runs below that reject n throughout are passed
-    // over whole, in strides that double while they do.
-    for (int stride = 2; passed >= kLongWalk; stride *= 2) {
+    // over whole: the stride doubles after each run passed and halves after
+    // each refused, down to a single band.
+    for (int stride = passed >= kLongWalk ? 2 : 1; stride >= 2;) {
       const int last = k - 1;
       const int first = k - stride;
-      if (first < 1 || !oneSide(first, last)) break;
-      const double runFrom = edge(first - 1);
-      if (!rejectsRun(first, last, runFrom, upper)) break;
-      upper = runFrom;
-      k = first;
+      if (first >= 1 && oneSide(first, last)) {
+        const double runFrom = edge(first - 1);
+        if (rejectsRun(first, last, runFrom, upper)) {
+          upper = runFrom;
+          k = first;
+          stride *= 2;
+          continue;
+        }
+      }
+      stride /= 2;
     }
   }
 }

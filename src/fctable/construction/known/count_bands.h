@@ -21,6 +21,11 @@ struct MeanStretch {
   double to;
 };
 
+// Bands a walk down the limits or along the window passes one by one
+// before it tries runs of them: most such walks end within a band or two,
+// where a run that cannot be taken whole costs a band's work.
+inline constexpr int kLongWalk = 4;
+
 class CountBands {
  public:
   CountBands(const CountTables& counts, double background, double cl, int n);
