@@ -6,6 +6,8 @@
 #include "calculator_interpolation.h"
 #include "calculator_layout.h"
 #include "calculator_table.h"
+#include "gaussian_plots.h"
+#include "gaussian_reports.h"
 #include "plots.h"
 #include "progress_meter.h"
 #include "reports.h"
@@ -98,6 +100,26 @@ CommandOutput coverage(const Options& options) {
           options.plotPath ? coveragePlot(computed, result, styleOf(options)) : std::string()};
 }
 
+CommandOutput gaussianInterval(const Options& options) {
+  const GaussianIntervalGrid grid =
+      computeGaussianIntervals({options.xs, options.levels, options.measurement}, workers(options));
+  return {gaussianIntervalReport(grid, styleOf(options)),
+          options.plotPath ? gaussianIntervalPlot(grid) : std::string()};
+}
+
+CommandOutput gaussianBelt(const Options& options) {
+  const GaussianBelt belt = computeGaussianBelt(options.measurement, options.levels[0], options.mus);
+  return {gaussianBeltReport(belt, styleOf(options)),
+          options.plotPath ? gaussianBeltPlot(belt) : std::string()};
+}
+
+CommandOutput gaussianCoverage(const Options& options) {
+  const GaussianCoverage coverage = computeGaussianCoverage(
+      options.measurement, options.levels[0], options.mus, workers(options));
+  return {gaussianCoverageReport(coverage, styleOf(options)),
+          options.plotPath ? gaussianCoveragePlot(coverage) : std::string()};
+}
+
 // The calculator interpolates the table given, or the shipped one, whatever
 // conventions the values it is compared with follow.
 CommandOutput accuracy(const Options& options) {
@@ -128,6 +150,12 @@ CommandOutput runCommand(const Options& options) {
       return belt(options);
     case Command::Coverage:
       return coverage(options);
+    case Command::GaussianInterval:
+      return gaussianInterval(options);
+    case Command::GaussianBelt:
+      return gaussianBelt(options);
+    case Command::GaussianCoverage:
+      return gaussianCoverage(options);
     case Command::Accuracy:
       break;
   }

@@ -58,9 +58,12 @@ std::string conventionsLine(const AppliedConventions& applied,
   if (applied.scope == ConventionScope::Regions) {
     return model + "conventions: none apply (the acceptance regions are the construction itself)";
   }
+  if (applied.scope == ConventionScope::None) {
+    return model + "conventions: none apply (A and B belong to the Poisson count)";
+  }
   std::string line = model + "conventions: ";
   if (!applied.modelHasConventionA) {
-    line += "A off (it belongs to a known background)";
+    line += "A off (it does not apply to this model)";
   } else if (applied.nonIncreasing) {
     line += applied.reading == WindowReading::Grid
                 ? "A on (each upper limit the largest over b' in [b, b+1], b' grid step " +
@@ -89,7 +92,9 @@ std::string conventionsNote(const AppliedConventions& applied,
     }
     model += "; ";
   }
-  if (applied.scope == ConventionScope::Regions) return model + "conventions: none apply";
+  if (applied.scope == ConventionScope::Regions || applied.scope == ConventionScope::None) {
+    return model + "conventions: none apply";
+  }
   std::string note =
       model +
       (!applied.nonIncreasing ? std::string("conventions: A off")
@@ -102,7 +107,9 @@ std::string conventionsNote(const AppliedConventions& applied,
 
 Json conventionsJson(const AppliedConventions& applied) {
   Json fields = Json::object();
-  if (applied.scope == ConventionScope::Regions) return fields;
+  if (applied.scope == ConventionScope::Regions || applied.scope == ConventionScope::None) {
+    return fields;
+  }
   fields["non_increasing"] = applied.nonIncreasing;
   if (applied.nonIncreasing) {
     const bool grid = applied.reading == WindowReading::Grid;

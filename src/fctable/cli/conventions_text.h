@@ -9,8 +9,8 @@
 
 namespace fctable {
 
-// "conventions: A on (...), B on (...)", as the result was made: one
-// line, no newline. With an
+// "conventions: A on (...), B on (...)", as the result was made, or
+// "conventions: none apply (...)": one line, no newline. With an
 // efficiency other than 1 or an uncertainty it starts with the model:
 // "model: efficiency 1 +- 20%, background b +- 10% (gauss, truncated at 0),
 // ordering hill; conventions: A off (...), ...".
@@ -25,7 +25,7 @@ std::string conventionsNote(const AppliedConventions& applied,
 
 // The conventions used, as JSON fields: non_increasing, window_reading
 // ("grid" or "supremum", when A is on), background_step (grid reading),
-// round_limits (averages only); empty for regions.
+// round_limits (averages only); empty for regions and where none apply.
 Json conventionsJson(const AppliedConventions& applied);
 
 // The model with an efficiency other than 1 or an uncertainty, as JSON:

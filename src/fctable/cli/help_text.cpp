@@ -1,10 +1,12 @@
 // The text of fc-table --help and of each command's --help.
 #include "help_text.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "option_table.h"
+#include "option_values.h"
 
 namespace fctable {
 namespace {
@@ -75,6 +77,26 @@ const CommandText& textOf(Command command) {
       "b <= 15 and b > 15, and where.\n",
       "  fc-table accuracy\n"
       "  fc-table accuracy --table my_tab.dat --b 0:20:0.05\n"};
+  static const CommandText kGaussianInterval{
+      "intervals [lower, upper] of mu for measured x of a Gaussian measurement",
+      "With --x: the intervals of a Gaussian measurement x of a mean mu known to\n"
+      "lie in a physical range (the paper's Table X for the range [0, inf)), exact,\n"
+      "a row for each x and level.\n",
+      "  fc-table interval --x -2,0,1,3 --cl 90\n"
+      "  fc-table interval --x -3:3.1:0.1 --cl 68.27,90,95,99 --format csv\n"
+      "  fc-table interval --x 0.2,0.9 --range 0:1 --sigma 0.3\n"};
+  static const CommandText kGaussianBelt{
+      "acceptance regions [x1, x2] of each mu of a Gaussian measurement",
+      "With --gaussian: the acceptance region [x1, x2] of each mu of a Gaussian\n"
+      "measurement x, the x of largest ratio R = P(x|mu) / P(x|mu_best), mu_best\n"
+      "the value of the range nearest to x, holding the confidence level.\n",
+      "  fc-table belt --gaussian --cl 90% --mu 0:6:0.1 --plot belt.svg\n"};
+  static const CommandText kGaussianCoverage{
+      "coverage of a Gaussian measurement's intervals at each true mu",
+      "With --gaussian: the coverage of a Gaussian measurement's intervals at each\n"
+      "true mu, P(x whose interval holds mu | mu), the x found from the intervals'\n"
+      "ends: computed, not assumed (x is continuous, so it is the level).\n",
+      "  fc-table coverage --gaussian --cl 90% --mu 0:3:0.5 --range 0:1\n"};
   switch (command) {
     case Command::Table:
       return kTable;
@@ -86,6 +108,12 @@ const CommandText& textOf(Command command) {
       return kBelt;
     case Command::Coverage:
       return kCoverage;
+    case Command::GaussianInterval:
+      return kGaussianInterval;
+    case Command::GaussianBelt:
+      return kGaussianBelt;
+    case Command::GaussianCoverage:
+      return kGaussianCoverage;
     case Command::Accuracy:
       break;
   }
@@ -129,7 +157,8 @@ std::string usageLine(Command command) {
   const std::string name(commandName(command));
   std::string line = "fc-table " + (command == Command::Table ? "[" + name + "]" : name);
   for (const OptionSpec* spec : usageOptions(command)) {
-    const std::string option = std::string(messageName(*spec)) + " " + spec->value;
+    const std::string option =
+        std::string(messageName(*spec)) + (spec->value ? " " + std::string(spec->value) : "");
     line += " " + (spec->required ? option : "[" + option + "]");
   }
   return line + " [OPTION]...";
@@ -179,7 +208,9 @@ std::string topHelpText() {
       "Usage: fc-table [COMMAND] [OPTION]...\n"
       "Feldman-Cousins confidence intervals, belts, coverage and sensitivities for a\n"
       "Poisson count with known background b, computed from the construction of\n"
-      "G.J. Feldman and R.D. Cousins, PRD 57(1998)3873.\n\nCommands:\n";
+      "G.J. Feldman and R.D. Cousins, PRD 57(1998)3873; intervals, belts and\n"
+      "coverage also for a Gaussian measurement of a mean in a physical range.\n\n"
+      "Commands:\n";
   for (const Command command : kCommands) {
     std::string name = "  " + std::string(commandName(command));
     name.resize(15, ' ');
@@ -195,15 +226,38 @@ std::string topHelpText() {
       "  fc-table -o fc_tab12.dat\n"
       "  fc-table sensitivity --b 2.2 --cl 90%\n"
       "  fc-table interval --n 0:20 --b 3 --cl 90%\n"
+      "  fc-table interval --x -2,0,1,3 --cl 90%\n"
       "  fc-table belt --b 3 --cl 90% --mu 0:15:0.25 --plot belt.svg\n"
       "  fc-table coverage --b 3 --cl 90% --plot coverage.svg\n"
       "  fc-table accuracy --table my_tab.dat\n\n";
   return text + std::string(kExitStatus);
 }
 
+// The options that only the Gaussian command takes, and those it shares.
+std::string gaussianOptions(Command command, Command gaussian) {
+  const OptionSpec& selector = *usageOptions(gaussian).front();
+  std::string lines;
+  std::vector<std::string_view> shared;
+  for (const OptionSpec& spec : optionTable()) {
+    if ((spec.commands & commandBit(gaussian)) == 0) continue;
+    if ((spec.commands & commandBit(command)) == 0) {
+      lines += optionLines(spec);
+    } else {
+      shared.push_back(messageName(spec));
+    }
+  }
+  return "\nA Gaussian measurement x of mu in a physical range (" +
+         std::string(messageName(selector)) + "):\n" + lines + "  and " +
+         listedWords(shared, "and") + " as above\n";
+}
+
 std::string commandHelpText(Command command) {
   const CommandText& about = textOf(command);
-  std::string text = "Usage: " + usageLine(command) + "\n" + about.description;
+  const std::optional<Command> gaussian = gaussianCommandOf(command);
+  std::string text = "Usage: " + usageLine(command) + "\n";
+  if (gaussian) text += "  or:  " + usageLine(*gaussian) + "\n";
+  text += about.description;
+  if (gaussian) text += textOf(*gaussian).description;
   const struct {
     OptionGroup group;
     const char* title;
@@ -213,7 +267,7 @@ std::string commandHelpText(Command command) {
                                       ? "Construction (conventions A and B on by default):"
                                       : "Construction (convention A on by default):"},
       {OptionGroup::Uncertainty,
-       "Systematic uncertainties (none by default; with one, convention A is off):"},
+       "Systematic uncertainties (none by default):"},
       {OptionGroup::Output, "Output:"}};
   for (const auto& group : groups) {
     std::string lines;
@@ -223,9 +277,11 @@ std::string commandHelpText(Command command) {
     }
     if (!lines.empty()) text += "\n" + std::string(group.title) + "\n" + lines;
   }
+  if (gaussian) text += gaussianOptions(command, *gaussian);
   text += "\n" + std::string(kLists);
   if (findOption(command, "--cl")) text += kLevels;
   text += "\nExamples:\n" + std::string(about.examples);
+  if (gaussian) text += textOf(*gaussian).examples;
   return text + "\n" + std::string(kExitStatus);
 }
 

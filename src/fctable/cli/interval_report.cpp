@@ -23,21 +23,44 @@ std::string padded(std::string text, std::size_t width) {
 }
 
 // The cells of one column, "[lower, upper]" with the lower and the upper
-// limits each aligned, and a '*' after those whose accepted mu have gaps.
+// limits each aligned, a '*' after those whose accepted mu have gaps, and
+// "none" for an empty confidence set.
 std::vector<std::string> columnCells(const std::vector<CountInterval>& intervals, int digits) {
   std::size_t lowerWidth = 0;
   std::size_t upperWidth = 0;
   for (const CountInterval& interval : intervals) {
+    if (interval.empty()) continue;
     lowerWidth = std::max(lowerWidth, fixedDecimals(interval.lower, digits).size());
     upperWidth = std::max(upperWidth, fixedDecimals(interval.upper, digits).size());
   }
   std::vector<std::string> cells;
   for (const CountInterval& interval : intervals) {
+    if (interval.empty()) {
+      cells.push_back(padded("none ", lowerWidth + upperWidth + 5));
+      continue;
+    }
     cells.push_back("[" + padded(fixedDecimals(interval.lower, digits), lowerWidth) + ", " +
                     padded(fixedDecimals(interval.upper, digits), upperWidth) + "]" +
                     (interval.stretches.size() > 1 ? "*" : " "));
   }
   return cells;
+}
+
+// "no mu accepts n = 1 at b = 3 and level 1e-07%: its confidence set is
+// empty", for each such count.
+std::vector<std::string> emptySetNotes(const IntervalGrid& grid) {
+  std::vector<std::string> notes;
+  for (std::size_t i = 0; i < grid.backgrounds.size(); ++i) {
+    for (std::size_t j = 0; j < grid.levels.size(); ++j) {
+      for (const CountInterval& interval : grid.intervals[i][j]) {
+        if (!interval.empty()) continue;
+        notes.push_back("no mu accepts n = " + std::to_string(interval.n) + " at b = " +
+                        givenValue(grid.backgrounds[i]) + " and level " +
+                        percentText(grid.levels[j]) + ": its confidence set is empty");
+      }
+    }
+  }
+  return notes;
 }
 
 std::string intervalText(const IntervalGrid& grid, const ReportStyle& style,
@@ -74,6 +97,9 @@ std::string intervalText(const IntervalGrid& grid, const ReportStyle& style,
   if (!gaps.empty()) {
     text += "\n* the accepted mu have gaps: the interval spans these stretches\n" + gaps;
   }
+  const std::vector<std::string> notes = emptySetNotes(grid);
+  if (!notes.empty()) text += "\n";
+  for (const std::string& note : notes) text += "none: " + note + "\n";
   return text;
 }
 
@@ -100,18 +126,22 @@ std::string intervalReport(const IntervalGrid& grid, const ReportStyle& style) {
       }
     }
   }
+  const std::vector<std::string> notes = emptySetNotes(grid);
   if (style.format == OutputFormat::Json) {
     Json document = reportDocument(Command::Interval, style, grid.applied);
     document["results"] = table.json();
+    if (!notes.empty()) document["notes"] = notes;
     return jsonText(document);
   }
+  std::string noteLines;
+  for (const std::string& note : notes) noteLines += "# " + note + "\n";
   return csvCommentLine(
              Command::Interval,
              "interval [lower, upper] of mu for count n at background b and level cl, one row per "
              "stretch of accepted mu [from, to] (a count whose accepted mu have gaps has rows for "
              "stretch 1, 2, ...)",
              conventions) +
-         table.csv(style.digits);
+         table.csv(style.digits) + noteLines;
 }
 
 }  // namespace fctable

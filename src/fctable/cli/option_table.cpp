@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "gaussian_options.h"
 #include "option_values.h"
 
 namespace fctable {
@@ -14,6 +15,10 @@ constexpr CommandSet I = commandBit(Command::Interval);
 constexpr CommandSet B = commandBit(Command::Belt);
 constexpr CommandSet C = commandBit(Command::Coverage);
 constexpr CommandSet A = commandBit(Command::Accuracy);
+constexpr CommandSet GI = commandBit(Command::GaussianInterval);
+constexpr CommandSet GB = commandBit(Command::GaussianBelt);
+constexpr CommandSet GC = commandBit(Command::GaussianCoverage);
+constexpr CommandSet G = GI | GB | GC;
 
 using enum OptionGroup;
 
@@ -44,6 +49,7 @@ struct OptionDefinition {
 
 constexpr Bounds kMeans{0.0, 1000000.0};
 constexpr Bounds kRelativeWidth{0.0, 1.0};
+constexpr Bounds kMeasured{-1000000.0, 1000000.0};
 
 std::vector<OptionDefinition> definitions() {
   return {
@@ -98,11 +104,11 @@ std::vector<OptionDefinition> definitions() {
                      .help = "confidence levels (default {default})",
                      .defaultValue = "68.27%,90%,95%,99%",
                      .usage = 3},
-                    {.commands = I,
+                    {.commands = I | GI,
                      .help = "confidence levels (default {default})",
                      .defaultValue = "90%",
                      .usage = 3},
-                    {.commands = B | C,
+                    {.commands = B | C | GB | GC,
                      .help = "the confidence level (required)",
                      .required = true,
                      .usage = 3,
@@ -131,6 +137,75 @@ std::vector<OptionDefinition> definitions() {
                      .help = "the calculator's table file to interpolate\n(default: the shipped "
                              "one, computed)",
                      .usage = 5}}},
+      {.names = "--x",
+       .value = "LIST",
+       .group = Input,
+       .read = [](const auto& spec, const auto& text,
+                  auto& options) { options.xs = valueList(spec, text); },
+       .what = "measured value",
+       .bounds = kMeasured,
+       .example = "-2,0,1,3",
+       .commands = {{.commands = GI,
+                     .help = "in place of --n and --b: measured values x of a\nGaussian "
+                             "measurement of mu, {bounds}",
+                     .required = true,
+                     .usage = 1}}},
+      {.names = "--gaussian",
+       .value = nullptr,
+       .group = Input,
+       .read = nullptr,
+       .commands = {{.commands = GB,
+                     .help = "in place of --b: the belt of a Gaussian\nmeasurement x of mu",
+                     .required = true,
+                     .usage = 1},
+                    {.commands = GC,
+                     .help = "in place of --b: the coverage of a Gaussian\nmeasurement's "
+                             "intervals",
+                     .required = true,
+                     .usage = 1}}},
+      {.names = "--mu",
+       .value = "LIST",
+       .group = Input,
+       .read = [](const auto& spec, const auto& text,
+                  auto& options) { options.mus = valueList(spec, text); },
+       .what = "mean",
+       .bounds = kMeasured,
+       .example = "0:3:0.5",
+       .commands = {{.commands = GB,
+                     .help = "means mu in the range --range, {bounds}\n(required)",
+                     .required = true,
+                     .usage = 4},
+                    {.commands = GC,
+                     .help = "true means mu in the range --range,\n{bounds} (required)",
+                     .required = true,
+                     .usage = 4}}},
+      {.names = "--sigma",
+       .value = "S",
+       .group = Input,
+       .read =
+           [](const auto& spec, const auto& text, auto& options) {
+             options.measurement.sigma = boundedNumber(spec, text);
+           },
+       .what = "standard deviation",
+       .bounds = Bounds{0.0, 1000000.0, Bounds::Ends::OpenLow},
+       .example = "0.5",
+       .commands = {{.commands = G,
+                     .help = "the standard deviation of x, up to {highest}\n(default {default})",
+                     .defaultValue = "1",
+                     .usage = 5}}},
+      {.names = "--range",
+       .value = "LO:HI",
+       .group = Input,
+       .read = [](const auto& spec, const auto& text,
+                  auto& options) { readRange(spec, text, options.measurement); },
+       .what = "range",
+       .bounds = kMeasured,
+       .example = "0:1",
+       .commands = {{.commands = G,
+                     .help = "the physical range of mu, LO below HI, each\n{bounds}; HI may be "
+                             "inf (default {default})",
+                     .defaultValue = "0:inf",
+                     .usage = 6}}},
 
       {.names = "--no-monotone",
        .value = nullptr,
@@ -195,7 +270,7 @@ std::vector<OptionDefinition> definitions() {
        .what = "whole number",
        .bounds = Bounds{1.0, 256.0},
        .example = "1",
-       .commands = {{.commands = T | S | I | C | A,
+       .commands = {{.commands = T | S | I | C | A | GI | GC,
                      .help = "worker threads (default: one per core)"}}},
 
       {.names = "--efficiency-uncertainty",
@@ -280,7 +355,7 @@ std::vector<OptionDefinition> definitions() {
            },
        .what = "format",
        .choices = "text,csv,json",
-       .commands = {{.commands = S | I | B | C | A,
+       .commands = {{.commands = S | I | B | C | A | G,
                      .help = "text (aligned columns, the default), csv or json",
                      .defaultValue = "text"}}},
       {.names = "--digits",
@@ -291,25 +366,39 @@ std::vector<OptionDefinition> definitions() {
        .what = "whole number",
        .bounds = Bounds{0.0, 12.0},
        .example = "1",
-       .commands = {{.commands = S | I,
+       .commands = {{.commands = S | I | GI,
                      .help = "decimals of text and csv (default {default})",
                      .defaultValue = "2"},
-                    {.commands = B | C,
+                    {.commands = B | C | GB | GC,
                      .help = "decimals of text and csv (default {default})",
                      .defaultValue = "4"}}},
       {.names = "--plot",
-       .value = "FILE.svg",
+       .value = "FILE",
        .group = Output,
        .read = [](const auto& spec, const auto& text,
-                  auto& options) { options.plotPath = svgPath(spec, text); },
+                  auto& options) { options.plotPath = plotPath(spec, text); },
        .commands = {{.commands = S,
                      .help = "also draw the average upper limit over b, with the\ncalculator's "
-                             "interpolation of its table beside it"},
-                    {.commands = I, .help = "also draw the lower and upper limits over n"},
+                             "interpolation of its table beside it,\nas SVG, PDF or PNG by "
+                             "FILE's ending"},
+                    {.commands = I,
+                     .help = "also draw the lower and upper limits over n, as\nSVG, PDF or PNG "
+                             "by FILE's ending"},
                     {.commands = B,
                      .help = "also draw the belt: the region [n1, n2] of each mu\n(as the paper's "
-                             "Figure 7)"},
-                    {.commands = C, .help = "also draw the coverage over mu"}}},
+                             "Figure 7), as SVG, PDF or PNG by\nFILE's ending"},
+                    {.commands = C,
+                     .help = "also draw the coverage over mu, as SVG, PDF or PNG\nby FILE's "
+                             "ending"},
+                    {.commands = GI,
+                     .help = "also draw the lower and upper limits over x, as\nSVG, PDF or PNG "
+                             "by FILE's ending"},
+                    {.commands = GB,
+                     .help = "also draw the belt: the region [x1, x2] of each\nmu (as the "
+                             "paper draws the Gaussian's belt), as SVG,\nPDF or PNG by FILE's ending"},
+                    {.commands = GC,
+                     .help = "also draw the coverage over mu, as SVG, PDF or PNG\nby FILE's "
+                             "ending"}}},
       {.names = "-o,--output",
        .value = "FILE",
        .group = Output,

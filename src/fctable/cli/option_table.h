@@ -18,7 +18,7 @@ using CommandSet = unsigned;
 
 constexpr CommandSet commandBit(Command command) { return 1U << static_cast<unsigned>(command); }
 
-inline constexpr CommandSet kAllCommands = 0x3FU;
+inline constexpr CommandSet kAllCommands = 0x1FFU;
 
 enum class OptionGroup { Input, Construction, Uncertainty, Output };
 

@@ -1,7 +1,6 @@
 #include "option_values.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -9,6 +8,7 @@
 
 #include "decimal_text.h"
 #include "number_list.h"
+#include "plot_rendering.h"
 
 namespace fctable {
 namespace {
@@ -93,14 +93,25 @@ std::vector<double> levelList(const OptionSpec& spec, const std::string& text) {
       listOf(spec, text, parseLevelList, listAdvice(spec, "68.27%,90%"));
   const Bounds& bounds = *spec.bounds;
   for (const double level : levels) {
-    if (!bounds.holds(level) || level > bounds.highest - kLevelMargin) {
-      // The example as a fraction, a percentage and a number above 1.
-      const std::string example = exampleOf(spec);
-      const std::string number = example.substr(0, example.find('%'));
-      throw UsageError(std::string(spec.what) + " " + shortestDecimal(level) + " (" +
-                       percentText(level) + ") is outside " + boundsText(bounds) + "; give e.g. " +
-                       nameOf(spec) + " " + shortestDecimal(parseLevelList(example).front()) +
-                       ", " + example + " or " + number);
+    // The example as a fraction, a percentage and a number above 1.
+    const std::string example = exampleOf(spec);
+    const std::string number = example.substr(0, example.find('%'));
+    const std::string advice = "give e.g. " + nameOf(spec) + " " +
+                               shortestDecimal(parseLevelList(example).front()) + ", " + example +
+                               " or " + number;
+    // A level as typed: a percentage helps read one above 1, which was
+    // typed as one; a negative one was typed as it is.
+    const std::string typed =
+        shortestDecimal(level) + (level > 0.0 ? " (" + percentText(level) + ")" : "");
+    if (!bounds.holds(level)) {
+      throw UsageError(std::string(spec.what) + " " + typed + " is outside " + boundsText(bounds) +
+                       "; " + advice);
+    }
+    if (level > bounds.highest - kLevelMargin) {
+      throw UsageError(std::string(spec.what) + " " + typed + " is closer to 1 than fc-table " +
+                       "computes: its probability sums are known to about 1e-12, so a level must " +
+                       "be at most " + shortestDecimal(bounds.highest - kLevelMargin) + "; " +
+                       advice);
     }
   }
   refuseRepeats(spec, levels);
@@ -166,13 +177,17 @@ std::size_t choiceOf(const OptionSpec& spec, const std::string& text) {
                    listedWords(words, "or"));
 }
 
-std::string svgPath(const OptionSpec& spec, const std::string& text) {
-  std::string lower = text;
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (!lower.ends_with(".svg")) {
-    throw UsageError("the plot is SVG: give a file name ending in .svg, such as " + nameOf(spec) +
-                     " plot.svg (rsvg-convert turns it into PNG)");
+std::string plotPath(const OptionSpec& spec, const std::string& text) {
+  const std::optional<PlotFormat> format = plotFormatOf(text);
+  if (!format) {
+    throw UsageError("the plot's format is its file name's ending: give a name ending in .svg, "
+                     ".pdf or .png, such as " +
+                     nameOf(spec) + " plot.png");
+  }
+  if (!canWritePlot(*format)) {
+    throw UsageError("this fc-table was built without PDF and PNG plots (librsvg and cairo were "
+                     "not found): give a name ending in .svg, such as " +
+                     nameOf(spec) + " plot.svg");
   }
   return text;
 }

@@ -35,8 +35,9 @@ double relativeWidth(const OptionSpec& spec, const std::string& text);
 // The position of the word among the option's choices.
 std::size_t choiceOf(const OptionSpec& spec, const std::string& text);
 
-// The name of an SVG file.
-std::string svgPath(const OptionSpec& spec, const std::string& text);
+// The name of a plot file, its format (SVG, PDF or PNG) named by its
+// extension and written by this build.
+std::string plotPath(const OptionSpec& spec, const std::string& text);
 
 // The words as a message lists them: "a, b and c" with "and".
 std::string listedWords(std::span<const std::string_view> words, std::string_view conjunction);

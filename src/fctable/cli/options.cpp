@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "calculator_layout.h"
+#include "gaussian_options.h"
 #include "option_table.h"
 #include "option_values.h"
+#include "series_style.h"
 
 namespace fctable {
 namespace {
@@ -60,6 +62,9 @@ std::string optionName(const std::string& arg) {
 // The option with this name in any command.
 const OptionSpec* anyOption(std::string_view name) {
   for (const Command command : kCommands) {
+    if (const OptionSpec* spec = findOption(command, name)) return spec;
+  }
+  for (const Command command : kGaussianCommands) {
     if (const OptionSpec* spec = findOption(command, name)) return spec;
   }
   return nullptr;
@@ -114,6 +119,9 @@ class GivenOptions {
   const std::vector<std::string>& args() const { return args_; }
 
   void add(const OptionSpec& spec, CLI::Option* option) { options_[&spec] = option; }
+
+  // Whether the option is given, with a value or not.
+  bool given(const OptionSpec& spec) const { return options_.at(&spec)->count() > 0; }
 
   // The text given to the option, or nothing when it is not given. Throws
   // UsageError when it is given twice or without a value.
@@ -195,7 +203,10 @@ std::string unknownArgument(const GivenOptions& given, const std::string& arg) {
   }
   std::vector<std::string_view> owners;
   for (const Command other : kCommands) {
-    if (findOption(other, name)) owners.push_back(commandName(other));
+    const std::optional<Command> gaussian = gaussianCommandOf(other);
+    if (findOption(other, name) || (gaussian && findOption(*gaussian, name))) {
+      owners.push_back(commandName(other));
+    }
   }
   if (owners.empty()) return "unknown option '" + name + "'; " + seeHelp(command);
   std::string message = name + " is not an option of " + std::string(commandName(command)) +
@@ -235,7 +246,39 @@ void checkTogether(const Options& options, const GivenOptions& given) {
   if (options.plotPath && options.plotPath == options.outputPath) {
     throw UsageError("--plot and -o name the same file; give each its own");
   }
+  // A plot tells its series (each background and level) apart only so far.
+  if (options.plotPath && (command == Command::Sensitivity || command == Command::Interval)) {
+    const std::size_t series =
+        options.levels.size() * (command == Command::Interval ? options.backgrounds.size() : 1);
+    if (series > kDistinctSeries) {
+      throw UsageError("a plot tells at most " + std::to_string(kDistinctSeries) +
+                       " series apart (each background and level); this one would draw " +
+                       std::to_string(series) + ": give fewer, or leave out --plot");
+    }
+  }
   if (command == Command::Table) checkCalculatorTable(options, given);
+  checkGaussianOptions(options);
+}
+
+// The Gaussian measurement's command when the first option of its usage
+// line (--x, --gaussian) is given, the count's otherwise. Throws UsageError
+// for an option that only the other takes.
+const GivenOptions& modelChosen(const GivenOptions& count, const GivenOptions& gaussian) {
+  const OptionSpec& selector = *usageOptions(gaussian.command()).front();
+  const bool isGaussian = gaussian.given(selector);
+  const GivenOptions& chosen = isGaussian ? gaussian : count;
+  const Command other = isGaussian ? count.command() : gaussian.command();
+  const std::string selects(messageName(selector));
+  for (const std::string& arg : chosen.args()) {
+    const std::string name = optionName(arg);
+    if (!findOption(other, name) || findOption(chosen.command(), name)) continue;
+    throw UsageError(isGaussian ? name + " is an option of the Poisson count, not of a Gaussian "
+                                         "measurement (" + selects + "); " +
+                                      seeHelp(count.command())
+                                : name + " is an option of a Gaussian measurement, which " +
+                                      selects + " selects; " + seeHelp(count.command()));
+  }
+  return chosen;
 }
 
 // One worker thread per core, within the bounds of -j.
@@ -256,7 +299,7 @@ Options optionsOf(const GivenOptions& given) {
   std::vector<std::string_view> missing;
   std::vector<std::string> suggested = given.args();
   for (const OptionSpec* required : requiredOptions(command)) {
-    if (given.value(*required)) continue;
+    if (required->value ? given.value(*required).has_value() : given.flag(*required)) continue;
     missing.push_back(messageName(*required));
     suggested.emplace_back(messageName(*required));
     suggested.emplace_back(required->example);
@@ -284,6 +327,19 @@ Options optionsOf(const GivenOptions& given) {
 
 }  // namespace
 
+std::optional<Command> gaussianCommandOf(Command command) {
+  switch (command) {
+    case Command::Interval:
+      return Command::GaussianInterval;
+    case Command::Belt:
+      return Command::GaussianBelt;
+    case Command::Coverage:
+      return Command::GaussianCoverage;
+    default:
+      return std::nullopt;
+  }
+}
+
 std::string_view commandName(Command command) {
   switch (command) {
     case Command::Table:
@@ -298,6 +354,12 @@ std::string_view commandName(Command command) {
       return "coverage";
     case Command::Accuracy:
       return "accuracy";
+    case Command::GaussianInterval:
+      return "interval";
+    case Command::GaussianBelt:
+      return "belt";
+    case Command::GaussianCoverage:
+      return "coverage";
   }
   return "table";
 }
@@ -323,21 +385,33 @@ Options parseOptions(std::span<const char* const> args) {
   CLI::Option* help = app.add_flag("-h,--help");
   CLI::Option* version = app.add_flag("--version");
   std::map<Command, CLI::App*> commands;
-  std::vector<GivenOptions> given;
-  given.reserve(std::size(kCommands));
+  std::map<Command, GivenOptions> given;
+  const std::vector<std::string> typedArgs(words.begin() + 1, words.end());
   for (const Command command : kCommands) {
     CLI::App* sub = app.add_subcommand(std::string(commandName(command)));
     sub->set_help_flag();
     sub->allow_extras();
     commands[command] = sub;
-    given.emplace_back(command, std::vector<std::string>(words.begin() + 1, words.end()));
-    for (const OptionSpec& spec : optionTable()) {
-      if ((spec.commands & commandBit(command)) == 0) continue;
-      CLI::Option* option = spec.value ? sub->add_option(spec.names)
-                                             ->expected(0, 1)
-                                             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-                                       : sub->add_flag(spec.names);
-      given.back().add(spec, option);
+    // The options of the command and of its Gaussian command, each name
+    // once.
+    std::map<std::string_view, CLI::Option*> added;
+    std::vector<Command> models{command};
+    if (const std::optional<Command> gaussian = gaussianCommandOf(command)) {
+      models.push_back(*gaussian);
+    }
+    for (const Command model : models) {
+      GivenOptions& options = given.emplace(model, GivenOptions(model, typedArgs)).first->second;
+      for (const OptionSpec& spec : optionTable()) {
+        if ((spec.commands & commandBit(model)) == 0) continue;
+        CLI::Option*& option = added[spec.names];
+        if (option == nullptr) {
+          option = spec.value ? sub->add_option(spec.names)
+                                    ->expected(0, 1)
+                                    ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+                              : sub->add_flag(spec.names);
+        }
+        options.add(spec, option);
+      }
     }
   }
   std::vector<std::string> reversed(words.rbegin(), words.rend());
@@ -358,18 +432,19 @@ Options parseOptions(std::span<const char* const> args) {
     options.version = !options.topHelp;
     return options;
   }
-  for (std::size_t i = 0; i < std::size(kCommands); ++i) {
-    const Command command = kCommands[i];
+  for (const Command command : kCommands) {
     CLI::App* sub = commands[command];
     if (!sub->parsed()) continue;
-    if (given[i].flag(*findOption(command, "-h"))) {
+    const GivenOptions& typed = given.at(command);
+    if (typed.flag(*findOption(command, "-h"))) {
       options.command = command;
       options.help = true;
       return options;
     }
     if (!sub->remaining().empty())
-      throw UsageError(unknownArgument(given[i], sub->remaining().front()));
-    return optionsOf(given[i]);
+      throw UsageError(unknownArgument(typed, sub->remaining().front()));
+    const std::optional<Command> gaussian = gaussianCommandOf(command);
+    return optionsOf(gaussian ? modelChosen(typed, given.at(*gaussian)) : typed);
   }
   throw UsageError("no command given; see 'fc-table --help'");
 }

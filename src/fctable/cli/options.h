@@ -9,17 +9,38 @@
 #include <vector>
 
 #include "fcsens/conventions.h"
+#include "fcsens/gaussian.h"
 #include "fcsens/uncertainties.h"
 
 namespace fctable {
 
-enum class Command { Table, Sensitivity, Interval, Belt, Coverage, Accuracy };
+// The commands, and the interval, belt and coverage of a Gaussian
+// measurement: the same commands on the command line, selected by --x or
+// --gaussian, with options of their own.
+enum class Command {
+  Table,
+  Sensitivity,
+  Interval,
+  Belt,
+  Coverage,
+  Accuracy,
+  GaussianInterval,
+  GaussianBelt,
+  GaussianCoverage
+};
 
+// The commands as typed.
 inline constexpr Command kCommands[] = {Command::Table, Command::Sensitivity, Command::Interval,
                                         Command::Belt,  Command::Coverage,    Command::Accuracy};
+inline constexpr Command kGaussianCommands[] = {Command::GaussianInterval, Command::GaussianBelt,
+                                                Command::GaussianCoverage};
 
-// "table", "sensitivity", ...
+// "table", "sensitivity", ...; a Gaussian command has the name of the
+// command typed.
 std::string_view commandName(Command command);
+
+// The Gaussian measurement's command of a command typed, if it has one.
+std::optional<Command> gaussianCommandOf(Command command);
 
 enum class OutputFormat { Text, Csv, Json };
 
@@ -36,6 +57,9 @@ struct Options {
   std::vector<double> mus;
   // accuracy: the table file to interpolate; the shipped table without it.
   std::optional<std::string> tablePath;
+  // A Gaussian measurement: the measured values and the model.
+  std::vector<double> xs;
+  GaussianMeasurement measurement;
 
   OutputFormat format = OutputFormat::Text;
   int digits = 2;

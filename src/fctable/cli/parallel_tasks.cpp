@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -9,6 +10,8 @@
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include "fcsens/work_passes.h"
 
 namespace fctable {
 
@@ -23,10 +26,19 @@ void runTasks(std::size_t count, unsigned threads, const std::function<void(std:
   std::size_t stopped = 0;
 
   const std::size_t workerCount = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(count, 1));
+  // The part done of the task each worker runs, in millionths.
+  std::vector<std::atomic<std::uint32_t>> parts(workerCount);
+  std::atomic<std::size_t> nextWorker{0};
   auto work = [&] {
+    std::atomic<std::uint32_t>& part = parts[nextWorker++];
+    const UnitProgressListener listener([&part](double fraction) {
+      part = static_cast<std::uint32_t>(fraction * 1e6);
+    });
     try {
       for (std::size_t i = next++; i < count && !failed; i = next++) {
+        part = 0;
         task(i);
+        part = 0;
         ++done;
       }
     } catch (...) {
@@ -54,14 +66,17 @@ void runTasks(std::size_t count, unsigned threads, const std::function<void(std:
                               [&] { return stopped == workers.size(); })) {
       if (observer) {
         lock.unlock();
-        observer(done.load(), count);
+        double running = 0.0;
+        for (const auto& part : parts) running += static_cast<double>(part.load()) * 1e-6;
+        observer(std::min(static_cast<double>(done.load()) + running, static_cast<double>(count)),
+                 count);
         lock.lock();
       }
     }
   }
   for (auto& worker : workers) worker.join();
   if (failure) std::rethrow_exception(failure);
-  if (observer) observer(done.load(), count);
+  if (observer) observer(static_cast<double>(done.load()), count);
 }
 
 }  // namespace fctable

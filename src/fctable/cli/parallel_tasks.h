@@ -8,8 +8,9 @@
 namespace fctable {
 
 // Called on the calling thread about ten times a second while tasks run, and
-// once when all are done, with the number of finished tasks.
-using ProgressObserver = std::function<void(std::size_t done, std::size_t total)>;
+// once when all are done, with the number of finished tasks and the parts
+// done of those running (what they report with reportUnitProgress).
+using ProgressObserver = std::function<void(double done, std::size_t total)>;
 
 // Runs task(i) for i = 0 .. count-1 on up to `threads` worker threads (at
 // least one), taking the tasks in index order. The first exception a task

@@ -9,6 +9,7 @@
 #include "interrupt_cleanup.h"
 #include "options.h"
 #include "output_file.h"
+#include "plot_rendering.h"
 
 namespace fctable {
 namespace {
@@ -41,7 +42,7 @@ int runProgram(std::span<const char* const> args) {
     if (options.plotPath) plot.emplace(options.plotPath);
     const CommandOutput result = runCommand(options);
     // Both written in full before either replaces its file.
-    if (plot) plot->write(result.plot);
+    if (plot) plot->write(plotFile(result.plot, *plotFormatOf(*options.plotPath)));
     output.write(result.text);
     if (plot) plot->close();
     output.close();

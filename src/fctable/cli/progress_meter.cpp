@@ -46,18 +46,19 @@ ProgressObserver terminalProgress(std::chrono::milliseconds delay, ProgressClock
     }
   };
   auto state = std::make_shared<State>(clock());
-  return [state, delay, clock](std::size_t done, std::size_t total) {
-    if (done >= total) {
+  return [state, delay, clock](double done, std::size_t total) {
+    const double whole = static_cast<double>(total);
+    if (done >= whole) {
       state->erase();
       return;
     }
     const auto elapsed = clock() - state->start;
     if (elapsed < delay) return;
-    const std::size_t percent = 100 * done / total;
+    const auto percent = static_cast<std::size_t>(100.0 * done / whole);
     std::string line = "fc-table: " + std::to_string(percent) + "% done";
     if (percent >= kEstimateFromPercent) {
-      const double seconds = std::chrono::duration<double>(elapsed).count() *
-                             static_cast<double>(total - done) / static_cast<double>(done);
+      const double seconds =
+          std::chrono::duration<double>(elapsed).count() * (whole - done) / done;
       line += ", " + timeLeftText(std::chrono::seconds(static_cast<long long>(seconds + 0.5)));
     }
     if (line == state->line) return;

@@ -2,6 +2,7 @@
 #include "report_table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -47,6 +48,7 @@ std::string ReportTable::written(std::size_t column, const Cell& cell, int digit
       return format == Format::Text ? percentText(std::get<double>(cell))
                                     : shortestDecimal(std::get<double>(cell));
     case ColumnKind::Fixed:
+      if (std::isnan(std::get<double>(cell))) return format == Format::Text ? "none" : "";
       return fixedDecimals(std::get<double>(cell), digits);
     case ColumnKind::Whole:
       return std::to_string(std::get<int>(cell));
@@ -109,6 +111,7 @@ std::string ReportTable::csv(int digits) const {
       continue;
     }
     const auto& list = std::get<std::vector<MuPair>>(row[pairs]);
+    if (list.empty()) text += line(cell, ",,");
     for (std::size_t k = 0; k < list.size(); ++k) {
       text += line(cell, std::to_string(k + 1) + "," + fixedDecimals(list[k].from, digits) + "," +
                              fixedDecimals(list[k].to, digits));

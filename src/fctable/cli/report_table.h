@@ -18,12 +18,14 @@ namespace fctable {
 enum class ColumnKind {
   Given,   // a value as the user gave it: the shortest decimal of the double
   Level,   // a confidence level: "90%" in text, as given in CSV
-  Fixed,   // a computed value with the report's number of decimals
+  Fixed,   // a computed value with the report's number of decimals; a NaN
+           // (a value that does not exist) is "none" in text, empty in CSV
   Whole,   // a count
   Counts,  // a list of counts, "5 6"; left out of JSON where empty
   // A list of (from, to) pairs: a list of two-element lists in JSON; in CSV
-  // a line per pair with the pair's number and its ends under `parts`; not
-  // in the aligned text.
+  // a line per pair with the pair's number and its ends under `parts` (one
+  // line with those fields empty for an empty list); not in the aligned
+  // text.
   Pairs,
 };
 

@@ -6,9 +6,11 @@ namespace {
 // Reports one pass as its share [from, to] of the whole, in hundredths.
 ProgressObserver shareOf(const ProgressObserver& observer, std::size_t from, std::size_t to) {
   if (!observer) return {};
-  return [observer, from, to](std::size_t done, std::size_t total) {
-    const std::size_t scaled = total == 0 ? to : from + done * (to - from) / total;
-    observer(scaled, 100);
+  return [observer, from, to](double done, std::size_t total) {
+    const double share = static_cast<double>(to - from);
+    observer(total == 0 ? static_cast<double>(to)
+                        : static_cast<double>(from) + done * share / static_cast<double>(total),
+             100);
   };
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calculator_layout.h"
+#include "command_lines.h"
 #include "decimal_text.h"
 #include "help_text.h"
 #include "number_list.h"
@@ -22,27 +23,9 @@ namespace {
 
 Options parse(const std::vector<const char*>& args) { return parseOptions(args); }
 
-Options parseLine(const std::vector<std::string>& args) {
-  std::vector<const char*> pointers;
-  for (const std::string& arg : args) pointers.push_back(arg.c_str());
-  return parseOptions(pointers);
-}
-
-std::string shown(const std::vector<std::string>& args) {
-  std::string text;
-  for (const std::string& arg : args) text += arg + " ";
-  return text;
-}
-
-// The message of the UsageError the line is refused with; "" if it runs.
-std::string refusalOf(const std::vector<std::string>& args) {
-  try {
-    parseLine(args);
-  } catch (const UsageError& error) {
-    return error.what();
-  }
-  return "";
-}
+using testing::parseLine;
+using testing::refusalOf;
+using testing::shown;
 
 // A line of the command that runs: its required options, each with its
 // example, but for `left`.
@@ -194,7 +177,7 @@ TEST(Options, RefusesLinesThatCannotRun) {
       {"sensitivity", "--b", "1", "--format", "table"},
       {"sensitivity", "--b", "1", "--digits", "1.5"},
       {"sensitivity", "--b", "1", "--digits", "13"},
-      {"sensitivity", "--b", "1", "--plot", "s.png"},
+      {"sensitivity", "--b", "1", "--plot", "s.gif"},
       {"sensitivity", "--b", "1", "--plot", "s.svg", "-o", "s.svg"},
       {"sensitivity", "--b", "1", "--n", "1"},
       {"interval", "--n", "1"},  // no --b
@@ -246,7 +229,15 @@ TEST(Options, RefusalsSayWhatToType) {
        "option --cl: '90:95:x' is not a number or range; give numbers and ranges "
        "FIRST:LAST[:STEP], e.g. --cl 68.27%,90%"},
       {{"sensitivity", "--b", "1", "--cl", "0"},
-       "confidence level 0 (0%) is outside (0, 1); give e.g. --cl 0.9, 90% or 90"},
+       "confidence level 0 is outside (0, 1); give e.g. --cl 0.9, 90% or 90"},
+      // A negative level was typed as it is: no percentage of it.
+      {{"sensitivity", "--b", "1", "--cl", "-90"},
+       "confidence level -90 is outside (0, 1); give e.g. --cl 0.9, 90% or 90"},
+      // Inside (0, 1) but too close to 1: said so, with the largest level.
+      {{"sensitivity", "--b", "1", "--cl", "0.9999999999"},
+       "confidence level 0.9999999999 (99.99999999%) is closer to 1 than fc-table computes: its "
+       "probability sums are known to about 1e-12, so a level must be at most 0.999999999; give "
+       "e.g. --cl 0.9, 90% or 90"},
       {{"sensitivity", "--b", "3", "--b-step", "2"},
        "option --b-step needs a step from 0.0001 to 1, not '2'; give e.g. --b-step 0.002"},
       {{"sensitivity", "--b", "3", "--b-step", "fine"},

@@ -80,28 +80,29 @@ TEST(UncertaintyOptions, RefusesWidthsAndModelsThatDoNotExist) {
       << table.err;
 }
 
-// Text names the model, the ordering and that convention A is off; JSON
-// carries the model and non_increasing false; without uncertainties the
-// output is as it was.
+// Text names the model, the ordering and the conventions applied (A
+// applies with uncertainties too); JSON carries the model and the
+// conventions; without uncertainties the output is as it was.
 TEST(UncertaintyOutput, NamesTheModelTheOrderingAndTheConventions) {
-  const ProgramRun text = runFcTable({"interval", "--n", "0:2", "--b", "3",
+  const ProgramRun text = runFcTable({"interval", "--n", "0", "--b", "0.5",
                                       "--efficiency-uncertainty", "20%",
                                       "--background-uncertainty", "0.1", "--ordering", "conrad"});
   ASSERT_EQ(text.exitStatus, 0) << text.err;
   EXPECT_NE(text.out.find("model: efficiency 1 +- 20%, background b +- 10% (gauss, truncated at "
-                          "0), ordering conrad; conventions: A off (it belongs to a known "
-                          "background), B does not apply to intervals\n"),
+                          "0), ordering conrad; conventions: A on (each upper limit the largest "
+                          "over b' in [b, b+1], b' grid step 0.002), B does not apply to "
+                          "intervals\n"),
             std::string::npos)
       << text.out;
 
-  const ProgramRun json = runFcTable({"sensitivity", "--b", "3", "--cl", "90", "--format", "json",
+  const ProgramRun json = runFcTable({"sensitivity", "--b", "0.5", "--cl", "90", "--format", "json",
                                       "--background-uncertainty", "20%"});
   ASSERT_EQ(json.exitStatus, 0) << json.err;
   const nlohmann::json document = nlohmann::json::parse(json.out);
   EXPECT_EQ(document["model"]["background_uncertainty"], 0.2);
   EXPECT_EQ(document["model"]["ordering"], "hill");
   EXPECT_EQ(document["model"]["shape"], "gauss");
-  EXPECT_EQ(document["conventions"]["non_increasing"], false);
+  EXPECT_EQ(document["conventions"]["non_increasing"], true);
   EXPECT_EQ(document["conventions"]["round_limits"], true);
 
   const ProgramRun plain = runFcTable({"interval", "--n", "0", "--b", "3", "--format", "json"});
@@ -110,17 +111,51 @@ TEST(UncertaintyOutput, NamesTheModelTheOrderingAndTheConventions) {
 }
 
 // Far below a large uncertain background a count's probability is below
-// what the quadrature resolves; it ranks last, is never accepted, and the
-// run says so in one line with exit status 1 rather than print a limit
-// drawn from rounding.
-TEST(UncertaintyOutput, ACountNeverAcceptedIsReportedNotGuessed) {
-  const ProgramRun run =
-      runFcTable({"interval", "--n", "0", "--b", "1000", "--background-uncertainty", "10%"});
-  EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err,
-            "fc-table: count 0 is never accepted: its probability stays below 1e-14, which ranks "
-            "it last, or under the level's share\n");
+// what the quadrature resolves; it ranks last and is never accepted: its
+// confidence set is empty, a row of its own, rather than a limit drawn from
+// rounding.
+TEST(UncertaintyOutput, ACountNeverAcceptedHasAnEmptySet) {
+  const ProgramRun run = runFcTable(
+      {"interval", "--n", "0", "--b", "1000", "--background-uncertainty", "10%", "--format", "csv"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_NE(run.out.find("\n1000,0.9,0,,,,,\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\n# no mu accepts n = 0 at b = 1000 and level 90%: its confidence set "
+                         "is empty\n"),
+            std::string::npos)
+      << run.out;
+}
+
+// At a very low level some counts are accepted by no mu, under every
+// convention: each such count is a row "none" with a note naming n, b and
+// the level, null ends in JSON, and the other rows are kept. An average
+// upper limit needs every count's limit: it is refused, naming the count.
+TEST(EmptyConfidenceSets, AreRowsOfTheirOwn) {
+  for (const std::vector<std::string>& conventions :
+       {std::vector<std::string>{}, {"--no-monotone"}, {"--monotone", "sup"}}) {
+    std::vector<std::string> args = {"interval", "--n", "0:2", "--b", "3", "--cl", "1e-9"};
+    args.insert(args.end(), conventions.begin(), conventions.end());
+    const ProgramRun text = runFcTable(args);
+    ASSERT_EQ(text.exitStatus, 0) << text.err;
+    EXPECT_NE(text.out.find("\n1          none\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\nnone: no mu accepts n = 1 at b = 3 and level 1e-07%: its "
+                            "confidence set is empty\n"),
+              std::string::npos)
+        << text.out;
+    args.insert(args.end(), {"--format", "json"});
+    const ProgramRun json = runFcTable(args);
+    ASSERT_EQ(json.exitStatus, 0) << json.err;
+    const nlohmann::json document = nlohmann::json::parse(json.out);
+    EXPECT_TRUE(document["results"][1]["lower"].is_null());
+    EXPECT_TRUE(document["results"][1]["upper"].is_null());
+    EXPECT_TRUE(document["results"][1]["stretches"].empty());
+    EXPECT_EQ(document["results"][2]["n"], 2);
+    EXPECT_EQ(document["notes"].size(), 1U);
+  }
+  const ProgramRun average = runFcTable({"sensitivity", "--b", "3", "--cl", "1e-9"});
+  EXPECT_EQ(average.exitStatus, 1);
+  EXPECT_EQ(average.err,
+            "fc-table: count 1 is accepted by no mu at b = 3 and level 1e-09, so the average "
+            "upper limit is not defined there\n");
 }
 
 // A region with a hole is written with the counts it leaves out.

@@ -63,7 +63,7 @@ std::vector<MuStretch> acceptedStretches(const AcceptanceRegions& regions, doubl
     }
     if (from >= possible.high) break;
   }
-  if (means.empty()) throw std::logic_error("count never accepted");
+  if (means.empty()) return {};
   std::vector<MuStretch> stretches;
   for (const MeanStretch& mean : means) stretches.push_back({mean.from - b, mean.to - b});
   return stretches;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "accepted_stretches.h"
 #include "poisson.h"
@@ -54,11 +55,30 @@ double KnownBackgroundModel::windowUpperLimit(int n, double cl, const std::vecto
                                               double toLimit) const {
   // In s = e mu + b' the limit never falls along the window: where it has
   // not moved between the ends, the limit at b is the largest.
-  const double fromMean = fromLimit * efficiency_ + window.front();
-  const double toMean = toLimit * efficiency_ + window.back();
-  if (!(toMean > fromMean)) return fromLimit;
-  return std::max(fromLimit,
-                  largestUpperLimit(*tables_, window, cl, n, fromMean, toMean, reading) / efficiency_);
+  if (!std::isnan(toLimit)) {
+    const double fromMean = fromLimit * efficiency_ + window.front();
+    const double toMean = toLimit * efficiency_ + window.back();
+    if (!(toMean > fromMean)) return fromLimit;
+    try {
+      return std::max(fromLimit, largestUpperLimit(*tables_, window, cl, n, fromMean, toMean,
+                                                   reading) /
+                                     efficiency_);
+    } catch (const std::logic_error&) {
+      // A b' of the window where no mu accepts n: looked at point by point.
+    }
+  }
+  // At levels so low that some b' of the window accept n nowhere, where the
+  // limit in s need not rise along the window, the largest is taken over
+  // the window's points themselves (the grid of convention A's step in
+  // either reading), those where n has a limit.
+  double largest = fromLimit;
+  for (const double point : window) {
+    try {
+      largest = std::max(largest, (upperLimitMean(*tables_, point, cl, n) - point) / efficiency_);
+    } catch (const std::logic_error&) {
+    }
+  }
+  return largest;
 }
 
 int KnownBackgroundModel::highestCountRaised(double windowEnd) const {

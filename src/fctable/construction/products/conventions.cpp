@@ -9,6 +9,7 @@ AppliedConventions applyConventions(const Conventions& asked, ConventionScope sc
   applied.scope = scope;
   if (scope == ConventionScope::Regions) return applied;
   applied.modelHasConventionA = modelHasConventionA;
+  if (scope == ConventionScope::None) return applied;
   applied.nonIncreasing = asked.nonIncreasing && modelHasConventionA;
   if (applied.nonIncreasing) {
     applied.reading = asked.reading;

@@ -26,7 +26,11 @@ constexpr const char* kBeyondKnownReach =
 
 std::vector<double> CountModel::upperLimits(double cl, int lowest, int highest) const {
   std::vector<double> limits;
-  for (int n = lowest; n <= highest; ++n) limits.push_back(acceptedStretches(n, cl).back().to);
+  for (int n = lowest; n <= highest; ++n) {
+    const std::vector<MuStretch> stretches = acceptedStretches(n, cl);
+    if (stretches.empty()) throw std::logic_error("count never accepted");
+    limits.push_back(stretches.back().to);
+  }
   return limits;
 }
 

@@ -25,11 +25,11 @@ class CountModel {
   virtual double expectedCount(double mu) const = 0;
 
   // Every stretch of mu >= 0 whose acceptance region holds count n, in
-  // increasing mu. Throws std::runtime_error (std::logic_error for the
-  // known background) if n is never accepted.
+  // increasing mu; none when no mu accepts n (at very low levels).
   virtual std::vector<MuStretch> acceptedStretches(int n, double cl) const = 0;
   // The upper limits of counts lowest .. highest, element i that of
-  // lowest + i: the end of each count's last stretch.
+  // lowest + i: the end of each count's last stretch. Throws
+  // std::logic_error for a count that no mu accepts.
   virtual std::vector<double> upperLimits(double cl, int lowest, int highest) const;
   // Whether upperLimits finds the limits of many counts in about the time
   // of one; otherwise each count is best its own unit of work.
@@ -51,8 +51,8 @@ class CountModel {
   virtual std::unique_ptr<CountModel> atBackground(double background) const;
   // The largest upper limit of n over the window of backgrounds
   // (backgroundWindow: this model's background first, b + 1 last), given
-  // the limits at its two ends: over its grid points or, with the Supremum
-  // reading, over every b' in it.
+  // the limits at its two ends (NaN where no mu accepts n at the last):
+  // over its grid points or, with the Supremum reading, over every b' in it.
   virtual double windowUpperLimit(int n, double cl, const std::vector<double>& window,
                                   WindowReading reading, double fromLimit, double toLimit) const;
   // Convention A raises the limits of counts up to this one at most, over a
@@ -76,8 +76,6 @@ class CountModels {
               double largestBackground);
 
   std::unique_ptr<CountModel> at(double background) const;
-  // Whether the models have convention A.
-  bool haveConventionA() const { return tables_ != nullptr; }
 
  private:
   Uncertainties uncertainties_;

@@ -3,8 +3,11 @@
 #include "fcsens/intervals.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <numeric>
+#include <optional>
+#include <stdexcept>
 
 #include "background_window.h"
 #include "count_model.h"
@@ -55,12 +58,27 @@ IntervalGrid computeIntervals(const IntervalRequest& request, const PassRunner& 
     const double cl = levels[(u / countCount) % levelCount];
     const int n = counts[u % countCount];
     const CountModel& model = *modelOf[b];
+    // With convention A most of a unit's time can go to its window.
+    std::optional<UnitProgressShare> walk;
+    if (applied.nonIncreasing) walk.emplace(0.0, 0.1);
     std::vector<MuStretch> accepted = model.acceptedStretches(n, cl);
+    walk.reset();
+    if (accepted.empty()) {
+      const double none = std::numeric_limits<double>::quiet_NaN();
+      intervals[u] = {n, none, none, {}};
+      return;
+    }
     if (applied.nonIncreasing) {
       // The upper limit can lie above the last accepted mu of b itself: the
       // last stretch is then taken to end there.
       const std::vector<double>& window = windows[b];
-      const double toLimit = model.atBackground(window.back())->upperLimits(cl, n, n).front();
+      const UnitProgressShare windowShare(0.1, 1.0);
+      double toLimit = std::numeric_limits<double>::quiet_NaN();
+      try {
+        toLimit = model.atBackground(window.back())->upperLimits(cl, n, n).front();
+      } catch (const std::logic_error&) {
+        // No mu accepts n at b + 1 (at a very low level).
+      }
       accepted.back().to = std::max(
           accepted.back().to,
           model.windowUpperLimit(n, cl, window, applied.reading,

@@ -2,11 +2,15 @@
 #include "fcsens/sensitivities.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
+#include <limits>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <numeric>
+#include <stdexcept>
+#include <string>
 
 #include "background_window.h"
 #include "count_model.h"
@@ -38,6 +42,17 @@ struct LimitUnit {
 
 double roundToHundredths(double value) { return std::nearbyint(value * 100.0) / 100.0; }
 
+namespace {
+
+// The shortest decimal that reads back as the value.
+std::string shortestText(double value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
 SensitivityGrid computeSensitivities(const SensitivityRequest& request, const PassRunner& run) {
   const auto& backgrounds = request.backgrounds;
   const auto& levels = request.levels;
@@ -51,8 +66,9 @@ SensitivityGrid computeSensitivities(const SensitivityRequest& request, const Pa
     largestBackground = std::max(largestBackground, windows.back().back());
   }
   const CountModels models(request.uncertainties, 0, 0.0, largestBackground);
-  const AppliedConventions applied = applyConventions(
-      request.conventions, ConventionScope::Averages, models.haveConventionA());
+  const AppliedConventions applied =
+      applyConventions(request.conventions, ConventionScope::Averages,
+                       backgrounds.empty() || models.at(backgrounds.front())->hasConventionA());
 
   // The samples: each window's first point and, with convention A, its
   // last, with the counts needed there.
@@ -120,8 +136,19 @@ SensitivityGrid computeSensitivities(const SensitivityRequest& request, const Pa
   run({units.size(), 0, passShare}, [&](std::size_t u) {
     const LimitUnit& unit = units[u];
     const Sample& sample = samples[unit.sample];
-    const std::vector<double> found =
-        sample.model->upperLimits(levels[unit.level], unit.from, unit.to);
+    std::vector<double> found;
+    try {
+      found = sample.model->upperLimits(levels[unit.level], unit.from, unit.to);
+    } catch (const std::logic_error&) {
+      // Some count is accepted by no mu here (at a very low level): its
+      // limit is NaN, and an error where the average needs it.
+      for (int n = unit.from; n <= unit.to; ++n) {
+        const std::vector<MuStretch> stretches =
+            sample.model->acceptedStretches(n, levels[unit.level]);
+        found.push_back(stretches.empty() ? std::numeric_limits<double>::quiet_NaN()
+                                          : stretches.back().to);
+      }
+    }
     std::vector<double>& into = limits[unit.level * samples.size() + unit.sample];
     std::copy(found.begin(), found.end(),
               into.begin() + (unit.from - sample.lowestCount));
@@ -142,6 +169,12 @@ SensitivityGrid computeSensitivities(const SensitivityRequest& request, const Pa
     double sum = 0.0;
     for (int n = lowestCounts[i]; n < static_cast<int>(weights[i].size()); ++n) {
       double limit = limitOf(fromSample[i], j, n);
+      if (std::isnan(limit)) {
+        throw std::runtime_error("count " + std::to_string(n) + " is accepted by no mu at b = " +
+                                 shortestText(backgrounds[i]) + " and level " +
+                                 shortestText(levels[j]) +
+                                 ", so the average upper limit is not defined there");
+      }
       if (applied.nonIncreasing && n <= samples[toSample[i]].maxCount) {
         limit = from.model->windowUpperLimit(n, levels[j], windows[i], applied.reading, limit,
                                              limitOf(toSample[i], j, n));

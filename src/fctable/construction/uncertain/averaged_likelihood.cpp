@@ -100,12 +100,19 @@ std::vector<double> AveragedLikelihood::probabilities(double s, int count,
     }
   }
   const std::vector<double>& b = backgroundRow_;
+  // The signal's counts are zero outside a run around e s: only the
+  // products of that run add anything.
   auto convolve = [&](const std::vector<double>& a) {
     std::vector<double> q(size, 0.0);
-    for (std::size_t n = 0; n < size; ++n) {
-      const std::size_t lowest = n + 1 > b.size() ? n + 1 - b.size() : 0;
+    std::size_t first = 0;
+    while (first < size && a[first] == 0.0) ++first;
+    std::size_t last = size;
+    while (last > first && a[last - 1] == 0.0) --last;
+    for (std::size_t n = first; n < size; ++n) {
+      const std::size_t lowest = std::max(first, n + 1 > b.size() ? n + 1 - b.size() : 0);
+      const std::size_t highest = std::min(n + 1, last);
       double sum = 0.0;
-      for (std::size_t k = lowest; k <= n; ++k) sum += a[k] * b[n - k];
+      for (std::size_t k = lowest; k < highest; ++k) sum += a[k] * b[n - k];
       q[n] = sum;
     }
     return q;
@@ -135,30 +142,56 @@ double AveragedLikelihood::logBest(int n) const {
   return best;
 }
 
+CountLikelihood AveragedLikelihood::countLikelihood(double s, int n) const {
+  if (!(s > 0.0) || n < 0 || n >= kMaxRow) {
+    throw std::length_error("signal mean beyond the averaged likelihood's reach");
+  }
+  const CountAverage average =
+      averagedCount(efficiencyDensity_.get(), uncertainties_.efficiency, s, n, backgroundRow_);
+  return {average.value, average.slope, average.curvature};
+}
+
 // The largest q(n | s) over s >= 0. q(n | s) rises to one peak and falls,
-// so the peak is where its slope changes sign. The slope is taken where q
-// is seen (it is 0 where q is below what is computed): from about
-// s = (n - b) / e, stepping down until q rises and up until it falls.
+// so the peak is where its slope changes sign: from about s = (n - b) / e,
+// a step down until q rises and up until it falls, then Newton's method on
+// the slope.
 double AveragedLikelihood::conradBest(int n) const {
-  const auto at = static_cast<std::size_t>(n);
-  std::vector<double> slopes;
-  auto slope = [&](double s) {
-    probabilities(s, n + 1, &slopes);
-    return slopes[at];
-  };
   const double efficiency = uncertainties_.efficiency;
   const double step = std::sqrt(static_cast<double>(n) + 1.0) / efficiency;
   const double guess = std::max(0.0, (static_cast<double>(n) - background_) / efficiency);
-  double low = 0.9 * guess;
-  while (low > 0.0 && !(slope(low) > 0.0)) low = std::max(0.0, low - step);
-  if (low == 0.0 && !(slope(0.0) > 0.0)) return probabilities(0.0, n + 1)[at];
+  // The last point evaluated, for the slope's own derivative there.
+  double lastS = -1.0;
+  CountLikelihood last{};
+  auto evaluate = [&](double s) {
+    if (s != lastS) {
+      last = countLikelihood(s, n);
+      lastS = s;
+    }
+    return last;
+  };
+  // At s = 0 the slope is e (B_{n-1} - B_n), with e the mean efficiency.
+  const auto& b = backgroundRow_;
+  auto row = [&](int k) {
+    return k >= 0 && static_cast<std::size_t>(k) < b.size() ? b[static_cast<std::size_t>(k)] : 0.0;
+  };
+  auto rises = [&](double s) {
+    return s > 0.0 ? evaluate(s).slope > 0.0 : row(n - 1) > row(n);
+  };
+  double low = guess;
+  while (low > 0.0 && !rises(low)) low = std::max(0.0, low - step);
+  if (low == 0.0 && !rises(0.0)) return row(n);
   double high = std::max(low, guess) + step;
-  for (double more = step; slope(high) > 0.0; more *= 2.0) {
+  for (double more = step; rises(high); more *= 2.0) {
     high += more;
     if (high > 1e9) throw std::runtime_error("no largest averaged likelihood");
   }
-  const SignChange peak = narrowSignChange([&](double s) { return -slope(s); }, low, high, 0x1p-49);
-  return probabilities(0.5 * (peak.negative + peak.nonNegative), n + 1)[at];
+  if (low == 0.0) low = std::min(high, step) * 1e-9;  // the derivatives need s > 0
+  // Near the peak q falls as the square of the distance: s to 1e-9
+  // relative leaves q within a few ulps.
+  const SignChange peak =
+      narrowSignChange([&](double s) { return -evaluate(s).slope; }, low, high, 1e-9,
+                       [&](double s) { return -evaluate(s).curvature; });
+  return std::max(evaluate(peak.negative).q, evaluate(peak.nonNegative).q);
 }
 
 }  // namespace fctable

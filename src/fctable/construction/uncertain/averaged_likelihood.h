@@ -14,6 +14,13 @@ namespace fctable {
 
 struct NuisanceDensity;
 
+// q(n | s) with its first and second derivatives in s.
+struct CountLikelihood {
+  double q;
+  double slope;
+  double curvature;
+};
+
 // The averaged likelihood of one background and its uncertainties. Each
 // integral is taken by adaptive 21-point Gauss-Kronrod quadrature over the
 // density's range (10 standard deviations each side, cut at zero; in log e
@@ -36,6 +43,10 @@ class AveragedLikelihood {
   // q(n | s) for n = 0 .. count-1, and with `slopes` its derivative in s.
   std::vector<double> probabilities(double s, int count,
                                     std::vector<double>* slopes = nullptr) const;
+
+  // q(n | s) alone, with its derivatives, for s > 0: the signal's counts up
+  // to n + 2 only.
+  CountLikelihood countLikelihood(double s, int n) const;
 
   // log of the ranking denominator of count n under the ordering.
   double logBest(int n) const;

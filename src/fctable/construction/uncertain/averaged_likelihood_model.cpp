@@ -1,6 +1,12 @@
 // The averaged likelihood as a count model.
 #include "averaged_likelihood_model.h"
 
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+
+#include "fcsens/work_passes.h"
 #include "poisson.h"
 #include "poisson_tail.h"
 #include "uncertain_stretches.h"
@@ -30,6 +36,51 @@ BeltRegion AveragedLikelihoodModel::region(double mu, double cl) const {
 
 double AveragedLikelihoodModel::probability(int n, double mu) const {
   return poissonProbability(n, expectedCount(mu));
+}
+
+std::vector<double> AveragedLikelihoodModel::upperLimits(double cl, int lowest,
+                                                         int highest) const {
+  std::vector<double> limits;
+  for (int n = lowest; n <= highest; ++n) {
+    const std::optional<MuStretch> top = uncertainTopStretch(likelihood_, cl, n, 0.0);
+    if (!top) throw std::logic_error("count never accepted");
+    limits.push_back(top->to);
+  }
+  return limits;
+}
+
+std::unique_ptr<CountModel> AveragedLikelihoodModel::atBackground(double background) const {
+  return std::make_unique<AveragedLikelihoodModel>(background, likelihood_.uncertainties());
+}
+
+int AveragedLikelihoodModel::highestCountRaised(double) const {
+  return std::numeric_limits<int>::max();
+}
+
+double AveragedLikelihoodModel::windowUpperLimit(int n, double cl,
+                                                 const std::vector<double>& window, WindowReading,
+                                                 double fromLimit, double toLimit) const {
+  const Uncertainties& uncertainties = likelihood_.uncertainties();
+  double largest = -std::numeric_limits<double>::infinity();
+  // Each point's walk starts near the limit of the point before.
+  double near = std::numeric_limits<double>::quiet_NaN();
+  auto look = [&](double limit) {
+    if (std::isnan(limit)) return;
+    largest = std::max(largest, limit);
+    near = limit;
+  };
+  look(fromLimit);
+  for (std::size_t i = 1; i + 1 < window.size(); ++i) {
+    // The points share the unit's progress.
+    const double part = 1.0 / static_cast<double>(window.size());
+    const UnitProgressShare share(part * static_cast<double>(i), part * static_cast<double>(i + 1));
+    const AveragedLikelihood there(window[i], uncertainties);
+    const std::optional<MuStretch> top =
+        uncertainTopStretch(there, cl, n, std::isnan(near) ? 0.0 : near);
+    look(top ? top->to : std::numeric_limits<double>::quiet_NaN());
+  }
+  look(toLimit);
+  return largest;
 }
 
 std::vector<double> AveragedLikelihoodModel::noSignalWeights() const {

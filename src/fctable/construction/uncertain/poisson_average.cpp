@@ -223,4 +223,115 @@ std::vector<double> averagedPoissonRow(const NuisanceDensity& density, double sc
   return total;
 }
 
+namespace {
+
+// g_{n-2}, g_{n-1} and g_n at signal mean m: a Poisson run of m (its terms
+// below 1e-25 left out) against the background's row, reversed.
+std::array<double, 3> convolvedAt(double m, int n, const std::vector<double>& background,
+                                  std::vector<double>& run) {
+  int first = 0;
+  int last = 0;
+  poissonRun(m, n + 1, kUnseen, run.data(), &first, &last);
+  // g_{n-c} takes B(n - c - k): each term where that index lies in the row.
+  const auto size = static_cast<int>(background.size());
+  double g0 = 0.0;
+  double g1 = 0.0;
+  double g2 = 0.0;
+  for (int k = std::max(first, n - size - 1); k < last; ++k) {
+    const double p = run[static_cast<std::size_t>(k)];
+    const int j = n - k;
+    if (j < size) g2 += p * background[static_cast<std::size_t>(j)];
+    if (j >= 1 && j <= size) g1 += p * background[static_cast<std::size_t>(j - 1)];
+    if (j >= 2 && j <= size + 1) g0 += p * background[static_cast<std::size_t>(j - 2)];
+  }
+  return {g0, g1, g2};
+}
+
+// What one efficiency contributes: the value, slope and curvature and the
+// positive parts of the latter two.
+using CountTerms = std::array<double, 5>;
+
+CountTerms termsAt(double e, double weight, double s, int n, const std::vector<double>& background,
+                   std::vector<double>& run) {
+  const std::array<double, 3> g = convolvedAt(e * s, n, background, run);
+  return {weight * g[2], weight * e * (g[1] - g[2]), weight * e * e * (g[0] - 2.0 * g[1] + g[2]),
+          weight * e * (g[1] + g[2]), weight * e * e * (g[0] + 2.0 * g[1] + g[2])};
+}
+
+struct CountPanel {
+  double from;
+  double to;
+  CountTerms sum;
+  CountTerms error;
+};
+
+}  // namespace
+
+CountAverage averagedCount(const NuisanceDensity* efficiency, double knownEfficiency, double s,
+                           int n, const std::vector<double>& background) {
+  std::vector<double> run(static_cast<std::size_t>(n) + 1);
+  if (efficiency == nullptr) {
+    const CountTerms terms = termsAt(knownEfficiency, 1.0, s, n, background, run);
+    return {terms[0], terms[1], terms[2]};
+  }
+  const KronrodRule& rule = kronrodRule();
+  auto integrate = [&](double from, double to) {
+    const double half = 0.5 * (to - from);
+    const double middle = 0.5 * (to + from);
+    CountPanel panel{from, to, {}, {}};
+    CountTerms gauss{};
+    for (std::size_t i = 0; i < rule.node.size(); ++i) {
+      const double x = middle + half * rule.node[i];
+      const CountTerms terms =
+          termsAt(efficiency->value(x), half * efficiency->density(x), s, n, background, run);
+      for (std::size_t t = 0; t < terms.size(); ++t) {
+        panel.sum[t] += rule.kronrod[i] * terms[t];
+        gauss[t] += rule.gauss[i] * terms[t];
+      }
+    }
+    for (std::size_t t = 0; t < gauss.size(); ++t) panel.error[t] = std::abs(panel.sum[t] - gauss[t]);
+    return panel;
+  };
+  // The bulk within 4 standard deviations, and each tail: a smooth g needs
+  // no more.
+  std::vector<CountPanel> panels;
+  const double low = std::max(efficiency->from, efficiency->centre - 4.0 * efficiency->width);
+  const double high = std::min(efficiency->to, efficiency->centre + 4.0 * efficiency->width);
+  if (efficiency->from < low) panels.push_back(integrate(efficiency->from, low));
+  panels.push_back(integrate(low, high));
+  if (high < efficiency->to) panels.push_back(integrate(high, efficiency->to));
+  for (;;) {
+    CountTerms total{};
+    CountTerms error{};
+    for (const CountPanel& panel : panels) {
+      for (std::size_t t = 0; t < total.size(); ++t) {
+        total[t] += panel.sum[t];
+        error[t] += panel.error[t];
+      }
+    }
+    // The slope is held to its positive parts; the curvature only steers
+    // a search for where the slope vanishes, which needs no more.
+    auto within = [&](std::size_t t, double scale) {
+      return error[t] <= kRelativeTolerance * scale + kAbsoluteTolerance;
+    };
+    if (within(0, total[0]) && within(1, total[3])) return {total[0], total[1], total[2]};
+    if (static_cast<int>(panels.size()) >= kMaxPanels) {
+      throw std::runtime_error("the average over an uncertainty did not converge");
+    }
+    // Halve the panel with the largest share of the errors.
+    auto share = [&](const CountPanel& panel) {
+      return panel.error[0] / (total[0] + kAbsoluteTolerance) +
+             panel.error[1] / (total[3] + kAbsoluteTolerance);
+    };
+    const auto worst = std::max_element(
+        panels.begin(), panels.end(),
+        [&](const CountPanel& a, const CountPanel& b) { return share(a) < share(b); });
+    const double from = worst->from;
+    const double to = worst->to;
+    const double middle = 0.5 * (from + to);
+    *worst = integrate(from, middle);
+    panels.push_back(integrate(middle, to));
+  }
+}
+
 }  // namespace fctable

@@ -24,4 +24,22 @@ inline constexpr double kAbsoluteTolerance = 1e-17;
 inline constexpr int kMaxPanels = 4096;
 std::vector<double> averagedPoissonRow(const NuisanceDensity& density, double scale, int count);
 
+// One count of the averaged likelihood and its first two derivatives in s:
+// q(n | s) = E[g_n(e s)], with g_j(m) = sum_k P(k | m) B(j - k) the Poisson
+// of signal mean m convolved with the background's row B, and e drawn from
+// the efficiency's density (or e = knownEfficiency without one). Since
+// d/ds P(k | e s) = e (P(k - 1 | e s) - P(k | e s)), the slope is
+// E[e (g_{n-1} - g_n)] and the curvature E[e^2 (g_{n-2} - 2 g_{n-1} + g_n)].
+// By adaptive 21-point Gauss-Kronrod quadrature of these alone: the value
+// and the slope each to kRelativeTolerance of the value (of its positive
+// parts for the slope) or kAbsoluteTolerance; the curvature as it comes
+// out (it only steers the search for the largest value). Needs s > 0.
+struct CountAverage {
+  double value;
+  double slope;
+  double curvature;
+};
+CountAverage averagedCount(const NuisanceDensity* efficiency, double knownEfficiency, double s,
+                           int n, const std::vector<double>& background);
+
 }  // namespace fctable

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bracketed_root.h"
+#include "fcsens/work_passes.h"
 
 namespace fctable {
 namespace {
@@ -19,10 +20,6 @@ namespace {
 // changes no sum that could be compared with a level.
 constexpr double kNegligibleProbability = 1e-280;
 
-// Inner points at which the probability of a set that is not a band is
-// sampled.
-constexpr int kInnerSamples = 64;
-
 // s beyond which a count's stretches are not looked for.
 constexpr double kLargestSignal = 1e7;
 
@@ -30,6 +27,9 @@ constexpr double kLargestSignal = 1e7;
 // tolerance, not to its relative one, so its log R is not to be trusted:
 // such a count ranks last (it holds too little to change any sum).
 constexpr double kSmallestRanked = 1e-14;
+
+// A denominator not yet found.
+constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
 
 // log R = log q - log q_best, or -inf for a count that ranks last.
 double rankKey(double q, double logBest) {
@@ -49,7 +49,8 @@ class StretchWalk {
   StretchWalk(const AveragedLikelihood& likelihood, double cl, int n)
       : likelihood_(likelihood), cl_(cl), n_(n) {}
 
-  std::vector<MuStretch> stretches();
+  // The stretches from s = `from` on (the first may start there).
+  std::vector<MuStretch> stretches(double from);
 
  private:
   Point at(double s, int count);
@@ -62,10 +63,19 @@ class StretchWalk {
   // Where m and n swap ranks between the points, each added to `swaps`.
   void swapsOf(const Point& low, const Point& high, int m, int count,
                std::vector<std::pair<double, int>>& swaps);
+  // The accepted parts of the step [low.s, high.s]: halved while more than
+  // one count changes rank against n in it and the bounds of the sets'
+  // probabilities decide nothing; then every swap solved for.
+  void stepPart(const Point& low, const Point& high, int count, int depth);
+  void solvedStep(const Point& low, const Point& high, int count);
   // The accepted parts of [low.s, high.s], where the counts in `set` are
   // those ranked before n.
   void acceptedPart(const Point& low, const Point& high, const std::vector<char>& set, int count);
   void unimodalPart(const Point& low, const Point& high, const std::vector<char>& set, int count);
+  // The same where the set is several runs of counts, each of whose
+  // probabilities turns at most once in the piece.
+  void runsPart(const Point& low, const Point& high, const std::vector<char>& set, int count,
+                int depth);
   double levelCrossing(double from, double to, const std::vector<char>& set, int count);
   void accept(double from, double to);
   // Whether n is accepted throughout the step or nowhere in it, whatever
@@ -76,6 +86,7 @@ class StretchWalk {
   const AveragedLikelihood& likelihood_;
   double cl_;
   int n_;
+  // Each count's log q_best, once it is needed; NaN before.
   std::vector<double> logBest_;
   std::vector<MuStretch> accepted_;
 };
@@ -114,6 +125,74 @@ bool isBandNextTo(const std::vector<char>& set, int n) {
   return span.size == 0 || (span.isBand() && (span.high + 1 == n || span.low - 1 == n));
 }
 
+// The runs of consecutive counts of a set.
+struct Run {
+  std::size_t low;
+  std::size_t high;  // included
+};
+
+std::vector<Run> runsOf(const std::vector<char>& set) {
+  std::vector<Run> runs;
+  for (std::size_t m = 0; m < set.size(); ++m) {
+    if (!set[m]) continue;
+    if (!runs.empty() && runs.back().high + 1 == m) {
+      runs.back().high = m;
+    } else {
+      runs.push_back({m, m});
+    }
+  }
+  return runs;
+}
+
+double sumOver(const std::vector<double>& values, const Run& run) {
+  double sum = 0.0;
+  for (std::size_t m = run.low; m <= run.high; ++m) sum += values[m];
+  return sum;
+}
+
+// What the ends of a piece say of a set's probability inside it, each run's
+// probability turning at most once there: the least and the most it can
+// take (the most is unknown where a run peaks inside), and how its runs
+// move.
+struct SetBounds {
+  double least = 0.0;
+  double most = 0.0;
+  bool mostKnown = true;
+  int turning = 0;         // runs whose probability turns inside
+  std::size_t turningRun;  // the last of them
+  bool rising = false;     // some run rises throughout
+  bool falling = false;    // some run falls throughout
+};
+
+SetBounds boundsOf(const std::vector<Run>& runs, const Point& low, const Point& high) {
+  SetBounds bounds;
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const double a = sumOver(low.q, runs[r]);
+    const double b = sumOver(high.q, runs[r]);
+    const double slopeA = sumOver(low.slope, runs[r]);
+    const double slopeB = sumOver(high.slope, runs[r]);
+    if (slopeA > 0.0 && slopeB < 0.0) {  // a peak inside
+      bounds.least += std::min(a, b);
+      bounds.mostKnown = false;
+      ++bounds.turning;
+      bounds.turningRun = r;
+    } else if (slopeA < 0.0 && slopeB > 0.0) {  // a dip inside
+      bounds.most += std::max(a, b);
+      ++bounds.turning;
+      bounds.turningRun = r;
+    } else {
+      bounds.least += std::min(a, b);
+      bounds.most += std::max(a, b);
+      (b > a ? bounds.rising : bounds.falling) |= b != a;
+    }
+  }
+  return bounds;
+}
+
+// Halvings of a step or a piece beyond which it is taken as settled by its
+// ends: its width is then a billionth of the step's.
+constexpr int kMaxDepth = 30;
+
 // Ends of a step are solved for to about this, relative.
 constexpr double kResolution = 0x1p-41;
 
@@ -128,11 +207,13 @@ std::pair<double, double> solve(F f, double from, double to) {
 Point StretchWalk::at(double s, int count) {
   Point point{s, {}, {}, {}};
   point.q = likelihood_.probabilities(s, count, &point.slope);
-  while (static_cast<int>(logBest_.size()) < count) {
-    logBest_.push_back(likelihood_.logBest(static_cast<int>(logBest_.size())));
-  }
+  if (logBest_.size() < point.q.size()) logBest_.resize(point.q.size(), kUnknown);
   point.key.resize(point.q.size());
   for (std::size_t m = 0; m < point.q.size(); ++m) {
+    // A count that ranks last needs no denominator.
+    if (point.q[m] >= kSmallestRanked && std::isnan(logBest_[m])) {
+      logBest_[m] = likelihood_.logBest(static_cast<int>(m));
+    }
     point.key[m] = rankKey(point.q[m], logBest_[m]);
   }
   return point;
@@ -211,12 +292,10 @@ bool StretchWalk::settled(const Point& low, const Point& high, int count) {
     always[i] = first && last && !turns;
     ever[i] = first || last || turns;
   }
-  if (spanOf(always).isBand() && sumOver(low.q, always) >= cl_ && sumOver(high.q, always) >= cl_) {
-    return true;  // rising and falling once, it is lowest at an end
-  }
-  if (spanOf(ever).isBand() && sumOver(low.q, ever) < cl_ && sumOver(high.q, ever) < cl_ &&
-      !(sumOver(low.slope, ever) > 0.0 && sumOver(high.slope, ever) < 0.0)) {
-    accept(low.s, high.s);  // with no peak inside, it is highest at an end
+  if (boundsOf(runsOf(always), low, high).least >= cl_) return true;
+  const SetBounds most = boundsOf(runsOf(ever), low, high);
+  if (most.mostKnown && most.most < cl_) {
+    accept(low.s, high.s);
     return true;
   }
   return false;
@@ -272,29 +351,109 @@ void StretchWalk::unimodalPart(const Point& low, const Point& high, const std::v
   }
 }
 
-void StretchWalk::acceptedPart(const Point& low, const Point& high, const std::vector<char>& set,
-                            int count) {
-  if (isBandNextTo(set, n_)) {
-    unimodalPart(low, high, set, count);
+void StretchWalk::stepPart(const Point& low, const Point& high, int count, int depth) {
+  if (settled(low, high, count)) return;
+  int changing = 0;
+  for (int m = 0; m < count && changing < 2; ++m) {
+    if (m == n_) continue;
+    if (before(low, m) != before(high, m) || gapTurns(keyGap(low, m, n_), keyGap(high, m, n_))) {
+      ++changing;
+    }
+  }
+  if (changing < 2 || depth == kMaxDepth) {
+    solvedStep(low, high, count);
     return;
   }
+  const Point middle = at(0.5 * (low.s + high.s), count);
+  stepPart(low, middle, count, depth + 1);
+  stepPart(middle, high, count, depth + 1);
+}
+
+void StretchWalk::solvedStep(const Point& low, const Point& high, int count) {
+  // The swaps of n with another count between the points, in order.
+  std::vector<std::pair<double, int>> swaps;
+  for (int m = 0; m < count; ++m) {
+    const auto i = static_cast<std::size_t>(m);
+    if (m == n_ || std::max(low.q[i], high.q[i]) < kNegligibleProbability) continue;
+    swapsOf(low, high, m, count, swaps);
+  }
+  std::sort(swaps.begin(), swaps.end());
+  std::vector<char> set(static_cast<std::size_t>(count), 0);
+  for (int m = 0; m < count; ++m) set[static_cast<std::size_t>(m)] = before(low, m);
   Point from = low;
-  for (int k = 1; k <= kInnerSamples + 1; ++k) {
-    Point to = k <= kInnerSamples
-                   ? at(low.s + (high.s - low.s) * k / (kInnerSamples + 1), count)
-                   : high;
-    unimodalPart(from, to, set, count);
-    from = std::move(to);
+  for (const auto& [t, m] : swaps) {
+    if (t > from.s) {
+      Point to = at(t, count);
+      acceptedPart(from, to, set, count);
+      from = std::move(to);
+    }
+    set[static_cast<std::size_t>(m)] ^= 1;
+  }
+  acceptedPart(from, high, set, count);
+}
+
+void StretchWalk::runsPart(const Point& low, const Point& high, const std::vector<char>& set,
+                           int count, int depth) {
+  const std::vector<Run> runs = runsOf(set);
+  const SetBounds bounds = boundsOf(runs, low, high);
+  if (bounds.least >= cl_) return;
+  if (bounds.mostKnown && bounds.most < cl_) {
+    accept(low.s, high.s);
+    return;
+  }
+  if (bounds.turning == 0 && !(bounds.rising && bounds.falling)) {
+    // Every run moves one way: so does the sum, which crosses cl once.
+    const double atLow = sumOver(low.q, set);
+    const double atHigh = sumOver(high.q, set);
+    if (atLow < cl_ && atHigh < cl_) {
+      accept(low.s, high.s);
+    } else if (atLow < cl_) {
+      accept(low.s, levelCrossing(low.s, high.s, set, count));
+    } else if (atHigh < cl_) {
+      accept(levelCrossing(low.s, high.s, set, count), high.s);
+    }
+    return;
+  }
+  if (depth == kMaxDepth) {
+    if (sumOver(at(0.5 * (low.s + high.s), count).q, set) < cl_) accept(low.s, high.s);
+    return;
+  }
+  // Split where the one run that turns does, or in the middle.
+  double split = 0.5 * (low.s + high.s);
+  if (bounds.turning == 1) {
+    const Run run = runs[bounds.turningRun];
+    auto slope = [&](double s) { return sumOver(at(s, count).slope, run); };
+    const auto [left, right] = solve(slope, low.s, high.s);
+    if (left > low.s && right < high.s) split = 0.5 * (left + right);
+  }
+  const Point middle = at(split, count);
+  runsPart(low, middle, set, count, depth + 1);
+  runsPart(middle, high, set, count, depth + 1);
+}
+
+void StretchWalk::acceptedPart(const Point& low, const Point& high, const std::vector<char>& set,
+                               int count) {
+  if (isBandNextTo(set, n_)) {
+    unimodalPart(low, high, set, count);
+  } else {
+    runsPart(low, high, set, count, 0);
   }
 }
 
-std::vector<MuStretch> StretchWalk::stretches() {
+std::vector<MuStretch> StretchWalk::stretches(double from) {
   const auto j = static_cast<std::size_t>(n_);
   const double efficiency = likelihood_.uncertainties().efficiency;
   const double background = likelihood_.background();
-  double s = 0.0;
+  double s = from;
+  // Where the walk is expected to end, for the progress it reports: a few
+  // standard deviations of the count above n.
+  const double spread = std::sqrt(static_cast<double>(n_) + 1.0 +
+                                  std::pow(likelihood_.uncertainties().backgroundWidth * background, 2));
+  const double expectedEnd =
+      std::max(from + 1.0, (static_cast<double>(n_) - background + 6.0 * spread) / efficiency);
   std::optional<Point> previous;
   for (;;) {
+    reportUnitProgress(std::min(0.99, (s - from) / (expectedEnd - from)));
     // A step of half a standard deviation of the count; the step sets only
     // how much is solved for between two samples, not what is found.
     const double mean = efficiency * s + background;
@@ -309,30 +468,7 @@ std::vector<MuStretch> StretchWalk::stretches() {
     }
     const Point low = std::move(*previous);
     const Point high = at(next, count);
-    const auto size = static_cast<std::size_t>(count);
-
-    if (std::max(low.q[j], high.q[j]) >= kNegligibleProbability && !settled(low, high, count)) {
-      // The swaps of n with another count between the samples, in order.
-      std::vector<std::pair<double, int>> swaps;
-      for (int m = 0; m < count; ++m) {
-        const auto i = static_cast<std::size_t>(m);
-        if (m == n_ || std::max(low.q[i], high.q[i]) < kNegligibleProbability) continue;
-        swapsOf(low, high, m, count, swaps);
-      }
-      std::sort(swaps.begin(), swaps.end());
-      std::vector<char> set(size, 0);
-      for (int m = 0; m < count; ++m) set[static_cast<std::size_t>(m)] = before(low, m);
-      Point from = low;
-      for (const auto& [t, m] : swaps) {
-        if (t > from.s) {
-          Point to = at(t, count);
-          acceptedPart(from, to, set, count);
-          from = std::move(to);
-        }
-        set[static_cast<std::size_t>(m)] ^= 1;
-      }
-      acceptedPart(from, high, set, count);
-    }
+    if (std::max(low.q[j], high.q[j]) >= kNegligibleProbability) stepPart(low, high, count, 0);
 
     // The walk ends where the counts above n that are ranked before it hold
     // cl and n lies below the bulk of the counts (P(0..n) at most a tenth of
@@ -353,18 +489,31 @@ std::vector<MuStretch> StretchWalk::stretches() {
     s = next;
     previous = high;
   }
-  if (accepted_.empty()) {
-    throw std::runtime_error("count " + std::to_string(n_) +
-                             " is never accepted: its probability stays below 1e-14, which "
-                             "ranks it last, or under the level's share");
-  }
   return accepted_;
 }
 
 }  // namespace
 
 std::vector<MuStretch> uncertainStretches(const AveragedLikelihood& likelihood, double cl, int n) {
-  return StretchWalk(likelihood, cl, n).stretches();
+  return StretchWalk(likelihood, cl, n).stretches(0.0);
+}
+
+std::optional<MuStretch> uncertainTopStretch(const AveragedLikelihood& likelihood, double cl,
+                                             int n, double near) {
+  if (near > 0.0) {
+    // Two steps of the walk below the limit near by: where it is, the walk
+    // from there finds it.
+    const double efficiency = likelihood.uncertainties().efficiency;
+    const double step =
+        0.5 * std::sqrt(efficiency * near + likelihood.background() + 1.0) / efficiency;
+    const double from = std::max(0.0, near - 2.0 * step);
+    const std::vector<MuStretch> above = StretchWalk(likelihood, cl, n).stretches(from);
+    if (!above.empty() && (above.back().to > from || from == 0.0)) return above.back();
+    if (from == 0.0) return std::nullopt;
+  }
+  const std::vector<MuStretch> all = StretchWalk(likelihood, cl, n).stretches(0.0);
+  if (all.empty()) return std::nullopt;
+  return all.back();
 }
 
 UncertainRegion uncertainRegion(const AveragedLikelihood& likelihood, double s, double cl) {

@@ -224,7 +224,7 @@ TEST(AcceptedStretches, AcceptedAtZeroAloneOrNever) {
   EXPECT_EQ(zero[0].from, 0.0);
   EXPECT_EQ(zero[0].to, 0.0);
   EXPECT_FALSE(regions.region(1e-9, 0.1).contains(0));
-  EXPECT_THROW(acceptedStretches(regions, 0.1, 1), std::logic_error);
+  EXPECT_TRUE(acceptedStretches(regions, 0.1, 1).empty());
   EXPECT_THROW(upperLimit(regions, 0.1, 1), std::logic_error);
   EXPECT_EQ(upperLimits(regions, 0.1, 0), std::vector<double>{0.0});
 }

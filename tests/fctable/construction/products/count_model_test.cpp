@@ -38,8 +38,8 @@ TEST(AppliedConventions, AreWhatTheConstructionDid) {
       {Conventions{}, {}, true, true, true, 0.002},
       {sup, {}, true, true, true, 0.0},
       {off, {}, false, true, false, 0.0},
-      {Conventions{}, widths(0.2, 0.0), false, false, true, 0.0},
-      {off, widths(0.0, 0.2), false, false, false, 0.0},
+      {Conventions{}, widths(0.2, 0.0), true, true, true, 0.002},
+      {off, widths(0.0, 0.2), false, true, false, 0.0},
   };
   for (const auto& c : cases) {
     const SensitivityGrid averages = computeSensitivities({{1.0}, {0.9}, c.asked, c.model});
@@ -90,12 +90,11 @@ TEST(Products, RefuseWhatHasNoMeaning) {
 }
 
 // The one place that chooses the model: the known background unless a
-// width is above 0; only the known background has convention A.
+// width is above 0.
 TEST(CountModels, ChooseTheKnownBackgroundForZeroWidths) {
   Uncertainties halfEfficiency;
   halfEfficiency.efficiency = 0.5;
   const CountModels known(halfEfficiency, 10, 0.0, 3.0);
-  EXPECT_TRUE(known.haveConventionA());
   const std::unique_ptr<CountModel> model = known.at(3.0);
   EXPECT_TRUE(model->hasConventionA());
   EXPECT_TRUE(model->limitsInOneWalk());
@@ -107,10 +106,9 @@ TEST(CountModels, ChooseTheKnownBackgroundForZeroWidths) {
   EXPECT_EQ(model->probability(4, 2.0), plain->probability(4, 1.0));
 
   const CountModels uncertain(widths(0.1, 0.1), 10, 0.0, 3.0);
-  EXPECT_FALSE(uncertain.haveConventionA());
   const std::unique_ptr<CountModel> averaged = uncertain.at(3.0);
-  EXPECT_FALSE(averaged->hasConventionA());
-  EXPECT_THROW(averaged->atBackground(4.0), std::logic_error);
+  EXPECT_FALSE(averaged->limitsInOneWalk());
+  EXPECT_EQ(averaged->atBackground(4.0)->background(), 4.0);
   EXPECT_THROW(CountModels(widths(-0.1, 0.0), 10, 0.0, 3.0), std::invalid_argument);
 }
 

@@ -46,8 +46,8 @@ TEST(WorkPasses, ResultsDoNotDependOnOrderOrThreads) {
 // The two passes of the sensitivities are one indication from 0 to 100 per
 // cent that never goes back, and ends at 100.
 TEST(WorkerThreads, ReportProgressOfTheWholeComputation) {
-  std::vector<std::pair<std::size_t, std::size_t>> reports;
-  const ProgressObserver observer = [&reports](std::size_t done, std::size_t total) {
+  std::vector<std::pair<double, std::size_t>> reports;
+  const ProgressObserver observer = [&reports](double done, std::size_t total) {
     reports.emplace_back(done, total);
   };
   computeSensitivities(sharedWindows(), onWorkerThreads(2, observer));
@@ -58,10 +58,10 @@ TEST(WorkerThreads, ReportProgressOfTheWholeComputation) {
       EXPECT_GE(reports[i].first, reports[i - 1].first) << "report " << i;
     }
   }
-  EXPECT_EQ(reports.back().first, 100U);
+  EXPECT_EQ(reports.back().first, 100.0);
   // The end of the passes over the counts is reported before the sums
   // start.
-  const std::pair<std::size_t, std::size_t> passesDone{60, 100};
+  const std::pair<double, std::size_t> passesDone{60.0, 100};
   EXPECT_NE(std::find(reports.begin(), reports.end(), passesDone), reports.end());
 }
 

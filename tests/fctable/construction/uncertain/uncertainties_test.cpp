@@ -5,6 +5,7 @@
 
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -108,6 +109,32 @@ TEST(AveragedLikelihood, SlopesAreTheDerivativeInS) {
     const std::vector<double> below = likelihood.probabilities(s - h, 25);
     for (std::size_t n = 0; n < 25; ++n) {
       EXPECT_NEAR(slopes[n], (above[n] - below[n]) / (2 * h), 1e-7) << "s " << s << " n " << n;
+    }
+  }
+}
+
+// One count's likelihood, found by its own quadrature, is the row's value
+// and slope, and its curvature the slope's derivative, for both shapes
+// and with one or both widths.
+TEST(AveragedLikelihood, OneCountIsTheRowsValueSlopeAndCurvature) {
+  for (const Uncertainties& u : {widths(0.3, 0.2), widths(0.0, 0.4), widths(0.4, 0.0),
+                                 widths(0.2, 0.3, UncertaintyShape::LogNormal)}) {
+    const AveragedLikelihood likelihood(4.0, u);
+    for (const double s : {0.7, 3.0, 12.0}) {
+      std::vector<double> slopes;
+      const std::vector<double> q = likelihood.probabilities(s, 40, &slopes);
+      std::vector<double> above;
+      std::vector<double> below;
+      const double h = 1e-4;
+      likelihood.probabilities(s + h, 40, &above);
+      likelihood.probabilities(s - h, 40, &below);
+      for (const int n : {0, 1, 2, 5, 9, 20}) {
+        const auto at = static_cast<std::size_t>(n);
+        const CountLikelihood one = likelihood.countLikelihood(s, n);
+        EXPECT_NEAR(one.q, q[at], 1e-9 * q[at] + 1e-16) << "s " << s << " n " << n;
+        EXPECT_NEAR(one.slope, slopes[at], 1e-8 * std::abs(slopes[at]) + 1e-12) << "s " << s << " n " << n;
+        EXPECT_NEAR(one.curvature, (above[at] - below[at]) / (2 * h), 1e-6) << "s " << s << " n " << n;
+      }
     }
   }
 }
@@ -270,7 +297,9 @@ TEST(UncertainBelt, ReportsARegionWithAHole) {
 // each count's upper limit rounded to 0.01.
 TEST(UncertainSensitivities, AreTheWeightedRoundedUpperLimits) {
   const Uncertainties u = widths(0.2, 0.2);
-  SensitivityRequest request{{3.0}, {0.9}, Conventions{}, u};
+  Conventions conventions;
+  conventions.nonIncreasing = false;
+  SensitivityRequest request{{3.0}, {0.9}, conventions, u};
   const double value = computeSensitivities(request).values[0][0];
   const AveragedLikelihood likelihood(3.0, u);
   const std::vector<double> weights = AveragedLikelihoodModel(3.0, u).noSignalWeights();
@@ -280,6 +309,51 @@ TEST(UncertainSensitivities, AreTheWeightedRoundedUpperLimits) {
     expected += weights[n] * (std::nearbyint(limit * 100.0) / 100.0);
   }
   EXPECT_NEAR(value, expected, 1e-12);
+  // With convention A each limit is the largest over b' in [b, b + 1]: the
+  // average cannot be lower.
+  request.backgrounds = {0.5};
+  const double without = computeSensitivities(request).values[0][0];
+  request.conventions = Conventions{};
+  EXPECT_GE(computeSensitivities(request).values[0][0], without);
+}
+
+// The upper limit of n at b' with the same relative widths, by a walk of
+// its own.
+double limitAt(double background, const Uncertainties& u, int n, double cl = 0.9) {
+  const std::vector<MuStretch> stretches =
+      uncertainStretches(AveragedLikelihood(background, u), cl, n);
+  return stretches.empty() ? std::numeric_limits<double>::quiet_NaN() : stretches.back().to;
+}
+
+// Convention A with uncertainties: the upper limit is the largest over
+// the window's grid, as a scan of every grid point finds it, in either
+// reading, for models where the limit in the expected count rises and falls
+// along the window; and as the widths go to zero it tends to the known
+// background's.
+TEST(UncertainConventionA, IsTheLargestOverTheWindowsGrid) {
+  Conventions grid;
+  grid.backgroundStep = 0.01;
+  Conventions supremum = grid;
+  supremum.reading = WindowReading::Supremum;
+  for (const Uncertainties& u : {widths(0.1, 0.2), widths(0.0, 1.0)}) {
+    for (const double b : {0.2, 3.0}) {
+      for (const int n : {0, 1, 3}) {
+        double scanned = 0.0;
+        for (int k = 0; k <= 100; ++k) scanned = std::max(scanned, limitAt(b + 0.01 * k, u, n));
+        EXPECT_NEAR(computeInterval(n, b, 0.9, grid, runInOrder, u).upper, scanned, 1e-9)
+            << "n " << n << " b " << b;
+        EXPECT_NEAR(computeInterval(n, b, 0.9, supremum, runInOrder, u).upper, scanned, 1e-9)
+            << "n " << n << " b " << b;
+      }
+    }
+  }
+  Conventions conventions;
+  for (const int n : {0, 1, 2, 4}) {
+    const double known = computeInterval(n, 3.0, 0.9, conventions).upper;
+    const double tiny =
+        computeInterval(n, 3.0, 0.9, conventions, runInOrder, widths(1e-6, 1e-6)).upper;
+    EXPECT_NEAR(tiny, known, 1e-5) << "n " << n;
+  }
 }
 
 // Values a library caller could pass that have no model.

@@ -30,9 +30,10 @@ struct Conventions {
 };
 
 // Which conventions a result can depend on: averages of upper limits (A and
-// B), intervals (A; B only rounds before averaging) or the acceptance
-// regions alone (neither).
-enum class ConventionScope { Averages, Intervals, Regions };
+// B), intervals (A; B only rounds before averaging), the acceptance
+// regions alone (neither) or a model that has neither (a Gaussian
+// measurement: both belong to the Poisson count).
+enum class ConventionScope { Averages, Intervals, Regions, None };
 
 // The conventions a result was made under, which is what its outputs name.
 struct AppliedConventions {

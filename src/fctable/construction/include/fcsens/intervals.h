@@ -21,12 +21,15 @@ struct MuStretch {
 // The interval of one count and the stretches of mu accepted at b. Under
 // convention A the upper limit can lie above the last accepted mu of b
 // itself; the last stretch is then taken to end at the upper limit, so that
-// the stretches always run from `lower` to `upper`.
+// the stretches always run from `lower` to `upper`. At a very low level a
+// count may be accepted by no mu: its confidence set is empty, with no
+// stretches and NaN ends.
 struct CountInterval {
   int n;
   double lower;
   double upper;
   std::vector<MuStretch> stretches;
+  bool empty() const { return stretches.empty(); }
 };
 
 // Limits are in the signal mu, whose expected count is e mu with e the
@@ -52,7 +55,7 @@ struct IntervalGrid {
 // The stretches of every count at each background and level, and with
 // convention A the largest upper limit over its window, one unit of work
 // per count, background and level. Throws std::invalid_argument for a
-// model outside its bounds, std::runtime_error for a count never accepted.
+// model outside its bounds.
 IntervalGrid computeIntervals(const IntervalRequest& request, const PassRunner& run = runInOrder);
 
 // The interval of one count, as computeIntervals gives it.
