@@ -7,6 +7,7 @@
 #include <string>
 
 #include "accepted_stretches.h"
+#include "fcsens/gaussian.h"
 #include "fcsens/intervals.h"
 
 namespace fctable {
@@ -39,10 +40,11 @@ TEST(LargeBackgrounds, SmallCountsNearAThousand) {
 }
 
 // The interval of n = b at 90% is [0, UL]: its region at mu = UL starts at
-// n, which is then a 5% lower tail, so UL approaches the Gaussian 1.6449
-// sqrt(b). Above that by 0.6% at 10^4 (165.55), 0.3% at 10^5 and 0.07% at
-// 10^6 (1646.05): the growth of the count's standard deviation with mu,
-// less its skew. Each end is where the region changes.
+// n, which is then a 5% lower tail, so UL approaches the upper limit of the
+// Gaussian measurement x = n - b = 0 with sigma = sqrt(b), 1.6449 sqrt(b)
+// (1644.85 at 10^6). Above it by 0.6% at 10^4 (165.55), 0.3% at 10^5 and
+// 0.07% at 10^6 (1646.05): the growth of the count's standard deviation with
+// mu, less its skew. Each end is where the region changes.
 TEST(LargeBackgrounds, IntervalOfNEqualToBApproachesTheGaussianOne) {
   const CountTables counts(CountTables::kLargestCapacity);
   Conventions plain;
@@ -55,9 +57,10 @@ TEST(LargeBackgrounds, IntervalOfNEqualToBApproachesTheGaussianOne) {
     const std::string where = "n = b = " + std::to_string(n);
     ASSERT_EQ(stretches.size(), 1U) << where;
     EXPECT_EQ(stretches[0].from, 0.0) << where;
-    const double gaussian = 1.6448536269514722 * std::sqrt(b);
-    EXPECT_NEAR(stretches[0].to / gaussian, 1.0, 0.01) << where;
-    EXPECT_GT(stretches[0].to, gaussian) << where;
+    const GaussianInterval gaussian = computeGaussianInterval({std::sqrt(b)}, 0.0, 0.9);
+    EXPECT_EQ(gaussian.lower, 0.0) << where;
+    EXPECT_NEAR(stretches[0].to / gaussian.upper, 1.0, 0.01) << where;
+    EXPECT_GT(stretches[0].to, gaussian.upper) << where;
     const double hair = 1e-9 * stretches[0].to;
     EXPECT_TRUE(regions.region(stretches[0].to - hair, 0.9).contains(n)) << where;
     EXPECT_FALSE(regions.region(stretches[0].to + hair, 0.9).contains(n)) << where;
