@@ -3,8 +3,9 @@
 // grid of [b, b+1], step 0.002, and rounded before averaging) and for the
 // other workloads it is measured on: the plain table, the supremum reading,
 // one background as b grows (b = 1000 is `sensitivity --b 1000` at the four
-// levels), one interval at n = 10000, b = 1000 and the backgrounds of the
-// accuracy report. Every run of the calculator's table is compared with
+// levels; up to 10^6), one interval at n = 10000, b = 1000, the plain
+// interval of n = b up to 10^6, a belt at b = 10^6 and the backgrounds of
+// the accuracy report. Every run of the calculator's table is compared with
 // the shipped data/fc_tab12.dat; a run that does not reproduce it is
 // reported as an error, not timed.
 //
@@ -102,7 +103,17 @@ void BM_OneBackground(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(fctable::computeSensitivities(r));
 }
 BENCHMARK(BM_OneBackground)->Arg(3)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)
-    ->ArgName("b")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Arg(10000)->Arg(100000)->Arg(1000000)->ArgName("b")->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// One background at the four levels without the conventions: one walk down
+// the counts per level. The argument is b.
+void BM_OneBackgroundPlain(benchmark::State& state) {
+  const SensitivityRequest r = request({static_cast<double>(state.range(0))}, plainConventions());
+  for (auto _ : state) benchmark::DoNotOptimize(fctable::computeSensitivities(r));
+}
+BENCHMARK(BM_OneBackgroundPlain)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->ArgName("b")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The upper limits of n = 0 .. 40 at 90% in one pass: the unit of work of
 // the table, at each end of a window. The argument is b in tenths.
@@ -122,6 +133,27 @@ void BM_Interval(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Interval)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The plain interval of n = b at 90%: fc-table interval --n B --b B
+// --plain. Its cost grows about as log b: runs of bands are taken whole.
+void BM_IntervalOfNEqualToB(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        fctable::computeInterval(n, static_cast<double>(n), 0.9, plainConventions()));
+  }
+}
+BENCHMARK(BM_IntervalOfNEqualToB)->Arg(100)->Arg(10000)->Arg(1000000)->ArgName("b")
+    ->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The belt's default regions (mu = 0 to 15 in steps of 0.5) at 90%, b = 10^6:
+// each region is grown count by count, about 60000 of them.
+void BM_BeltAtAMillion(benchmark::State& state) {
+  std::vector<double> mus;
+  for (int i = 0; i <= 30; ++i) mus.push_back(i / 2.0);
+  for (auto _ : state) benchmark::DoNotOptimize(fctable::computeBelt(1e6, 0.9, mus));
+}
+BENCHMARK(BM_BeltAtAMillion)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The backgrounds of the accuracy report: 0 to 15 in steps of 0.01, 15.1 to
 // 100 in steps of 0.1, four levels, A and B.

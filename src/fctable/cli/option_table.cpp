@@ -47,7 +47,7 @@ struct OptionDefinition {
   std::vector<PerCommand> commands;
 };
 
-constexpr Bounds kMeans{0.0, 1000.0};
+constexpr Bounds kMeans{0.0, 1000000.0};
 constexpr Bounds kRelativeWidth{0.0, 1.0};
 constexpr Bounds kMeasured{-1000000.0, 1000000.0};
 
@@ -85,11 +85,11 @@ std::vector<OptionDefinition> definitions() {
        .read = [](const auto& spec, const auto& text,
                   auto& options) { options.counts = countList(spec, text); },
        .what = "count",
-       .bounds = Bounds{0.0, 10000.0},
+       .bounds = Bounds{0.0, 1000000.0},
        .example = "0:20",
        .commands = {{.commands = I,
-                     .help = "observed counts, whole numbers {bounds} (required);\n{example} gives "
-                             "a table like the paper's",
+                     .help = "observed counts, whole numbers {bounds}\n(required); {example} "
+                             "gives a table like the paper's",
                      .required = true,
                      .usage = 1}}},
       {.names = "--cl",

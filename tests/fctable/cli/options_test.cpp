@@ -167,7 +167,7 @@ TEST(Options, RefusesLinesThatCannotRun) {
       {"sensitivity", "--b", "1,1"},
       {"sensitivity", "--b", "0:2,2:4"},  // ranges that meet
       {"sensitivity", "--b", "-1"},
-      {"sensitivity", "--b", "2000"},
+      {"sensitivity", "--b", "2000000"},
       {"sensitivity", "--b", "1", "--cl", "1"},
       {"sensitivity", "--b", "1", "--cl", "100"},
       {"sensitivity", "--b", "1", "--cl", "0"},
@@ -184,7 +184,7 @@ TEST(Options, RefusesLinesThatCannotRun) {
       {"interval", "--b", "1"},  // no --n
       {"interval", "--n", "-1", "--b", "1"},
       {"interval", "--n", "1.5", "--b", "1"},
-      {"interval", "--n", "10001", "--b", "1"},
+      {"interval", "--n", "1000001", "--b", "1"},
       {"interval", "--n", "1,1", "--b", "1"},
       {"interval", "--n", "1", "--n", "2", "--b", "1"},
       {"interval", "--n", "1", "--b", "1", "--no-round"},
@@ -195,7 +195,7 @@ TEST(Options, RefusesLinesThatCannotRun) {
       {"belt", "--b", "1,2", "--cl", "0.9"},
       {"belt", "--b", "1", "--cl", "0.9,0.95"},
       {"belt", "--b", "1", "--cl", "0.9", "--mu", "-1"},
-      {"belt", "--b", "1", "--cl", "0.9", "--mu", "1001"},
+      {"belt", "--b", "1", "--cl", "0.9", "--mu", "1000001"},
       {"belt", "--b", "1", "--cl", "0.9", "--mu", "1,1"},
       {"belt", "--b", "1", "--cl", "0.9", "--no-monotone"},
       {"coverage", "--b", "1"},
@@ -218,10 +218,10 @@ TEST(Options, RefusalsSayWhatToType) {
     std::vector<std::string> args;
     const char* message;
   } cases[] = {
-      {{"sensitivity", "--b", "1001"},
-       "background 1001 is outside 0 to 1000; give values from 0 to 1000"},
-      {{"belt", "--b", "3", "--cl", "90%", "--mu", "0:1000.5:0.5"},
-       "signal mean 1000.5 is outside 0 to 1000; give values from 0 to 1000"},
+      {{"sensitivity", "--b", "1000001"},
+       "background 1000001 is outside 0 to 1000000; give values from 0 to 1000000"},
+      {{"belt", "--b", "3", "--cl", "90%", "--mu", "999000:1000000.5:0.5"},
+       "signal mean 1000000.5 is outside 0 to 1000000; give values from 0 to 1000000"},
       {{"sensitivity", "--b", "0:1:0.0000001"},
        "option --b: range '0:1:0.0000001' has too many values (a range gives at most 1000000); "
        "give numbers and ranges FIRST:LAST[:STEP], e.g. --b 0.5,1:3:0.5"},
@@ -296,11 +296,11 @@ TEST(Options, CountRefusalsSuggestCounts) {
     const char* counts;
     const char* problem;
   } cases[] = {
-      {"0:10:0.5", "count 0.5 is not a whole number from 0 to 10000"},
-      {"2.5:5", "count 2.5 is not a whole number from 0 to 10000"},
-      {"-1", "count -1 is not a whole number from 0 to 10000"},
-      {"10001", "count 10001 is not a whole number from 0 to 10000"},
-      {"0:100001", "count 10001 is not a whole number from 0 to 10000"},
+      {"0:10:0.5", "count 0.5 is not a whole number from 0 to 1000000"},
+      {"2.5:5", "count 2.5 is not a whole number from 0 to 1000000"},
+      {"-1", "count -1 is not a whole number from 0 to 1000000"},
+      {"1000001", "count 1000001 is not a whole number from 0 to 1000000"},
+      {"999990:1000010", "count 1000001 is not a whole number from 0 to 1000000"},
       {"0:2000000", "option --n: range '0:2000000' has too many values (a range gives at most "
                     "1000000)"},
       {"x", "option --n: 'x' is not a number or range"},

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
 #include "poisson_sums.h"
 
@@ -27,10 +26,9 @@ double AcceptanceRegions::rankKey(int n, double logMean) const {
 // The count of largest R, the lowest of several equal ones. R rises up to
 // about n = mu + b and falls beyond, so a climb from floor(mu + b) finds it.
 int AcceptanceRegions::peak(double mean, double logMean) const {
-  const int top = counts_.capacity() - 2;
   int n = static_cast<int>(mean);
   double key = rankKey(n, logMean);
-  while (n < top) {
+  for (;;) {
     const double above = rankKey(n + 1, logMean);
     if (above <= key) break;
     ++n;
@@ -47,10 +45,6 @@ int AcceptanceRegions::peak(double mean, double logMean) const {
 RegionState AcceptanceRegions::evaluate(double mu, double cl) const {
   const double mean = mu + background_;
   if (mean <= 0.0) return {{0, 0}, 0, 0.0, 0.0, 1.0, 1.0, 1.0};
-  const int top = counts_.capacity() - 2;
-  if (!(mean < static_cast<double>(top))) {
-    throw std::length_error("acceptance region beyond the count tables");
-  }
   const double logMean = std::log(mean);
   const double inverseMean = 1.0 / mean;
 
@@ -79,7 +73,6 @@ RegionState AcceptanceRegions::evaluate(double mu, double cl) const {
       belowKey = low > 0 ? rankKey(low - 1, logMean) : kNone;
     } else {
       ++high;
-      if (high > top) throw std::length_error("acceptance region beyond the count tables");
       if (state.highProbability < kRecurrenceFloor) {
         state.highProbability = poissonProbability(counts_, high, mean);
       } else {

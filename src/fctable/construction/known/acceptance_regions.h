@@ -31,7 +31,6 @@ class AcceptanceRegions {
   double background() const { return background_; }
   const CountTables& counts() const { return counts_; }
 
-  // Throws std::length_error if the region runs past the count tables.
   RegionState evaluate(double mu, double cl) const;
   CountRange region(double mu, double cl) const { return evaluate(mu, cl).counts; }
 

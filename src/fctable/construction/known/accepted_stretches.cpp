@@ -2,6 +2,7 @@
 #include "accepted_stretches.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "acceptance_bound.h"
@@ -15,6 +16,14 @@ std::vector<MuStretch> acceptedStretches(const AcceptanceRegions& regions, doubl
   const MeanRange possible = acceptanceBound(b, cl, n);
 
   std::vector<MeanStretch> means;
+  auto add = [&means](const MeanStretch& part) {
+    // Parts that meet at a band's edge are one stretch.
+    if (!means.empty() && part.from <= means.back().to) {
+      means.back().to = part.to;
+    } else {
+      means.push_back(part);
+    }
+  };
   MeanStretch parts[2];
   // The first band holds `from`; every later one starts just above it.
   const int first = bands.bandAt(possible.low, n);
@@ -23,17 +32,36 @@ std::vector<MuStretch> acceptedStretches(const AcceptanceRegions& regions, doubl
     const double to = std::min(bands.edge(k), possible.high);
     if (to > from || k == first) {
       const int count = bands.acceptedPart(k, from, to, parts);
-      for (int i = 0; i < count; ++i) {
-        // Parts that meet at a band's edge are one stretch.
-        if (!means.empty() && parts[i].from <= means.back().to) {
-          means.back().to = parts[i].to;
-        } else {
-          means.push_back(parts[i]);
-        }
-      }
+      for (int i = 0; i < count; ++i) add(parts[i]);
     }
     if (to >= possible.high) break;
+    if (to <= from && k != first) {
+      // A run of bands with no mean above `from`: counts below b, which tie
+      // at s = b, swap ranks with n there. The next band holds the means
+      // just above it.
+      k = bands.bandAt(std::nextafter(from, possible.high), k) - 1;
+    }
     from = std::max(from, to);
+    // Runs above in which n's acceptance cannot change are taken whole: the
+    // stride doubles after each run taken and halves after each refused,
+    // down to a single band.
+    for (int stride = 2; stride >= 2 && from < possible.high;) {
+      const int runFirst = k + 1;
+      const int runLast = k + stride;
+      if (bands.oneSide(runFirst, runLast)) {
+        const double runTo = std::min(bands.edge(runLast), possible.high);
+        const bool rejected = bands.rejectsRun(runFirst, runLast, from, runTo);
+        if (rejected || bands.acceptsRun(runFirst, runLast, from, runTo)) {
+          if (!rejected && runTo > from) add({from, runTo});
+          k = runLast;
+          from = std::max(from, runTo);
+          stride *= 2;
+          continue;
+        }
+      }
+      stride /= 2;
+    }
+    if (from >= possible.high) break;
   }
   if (means.empty()) return {};
   std::vector<MuStretch> stretches;

@@ -18,9 +18,7 @@ namespace fctable {
 // probability rises and falls once. So every end is a rank crossing or a
 // crossing of the level, and nothing is sampled. The first stretch begins
 // at the lower limit of n, the last ends at its upper limit. None when n is
-// never accepted (only at levels far below those of the tables). Throws
-// std::length_error if the counts reached run past the
-// count tables.
+// never accepted (only at levels far below those of the tables).
 std::vector<MuStretch> acceptedStretches(const AcceptanceRegions& regions, double cl, int n);
 
 // The upper limit of n: the end of its last accepted stretch, found by

@@ -10,6 +10,14 @@
 #include "rank_crossing.h"
 
 namespace fctable {
+namespace {
+
+// The share of cl by which a run's bounding set must clear the level: far
+// above the rounding of the sums (1e-14), far below the spread of the
+// bands' probabilities.
+constexpr double kRunMargin = 1e-9;
+
+}  // namespace
 
 CountBands::CountBands(const CountTables& counts, double background, double cl, int n)
     : counts_(counts), background_(background), cl_(cl), n_(n) {}
@@ -20,15 +28,31 @@ double CountBands::edge(int k) const {
   return rankCrossing(counts_, background_, n_, k + 1);
 }
 
-double CountBands::excess(int k, double mean) const {
-  return levelExcess(counts_, bandLow(k), bandHigh(k), mean, cl_);
-}
-
 bool CountBands::accepts(int k, double mean) const {
   return holdsLessThan(counts_, bandLow(k), bandHigh(k), mean, cl_);
 }
 
 double CountBands::peakMean(int k) const { return sumPeakMean(counts_, bandLow(k), bandHigh(k)); }
+
+bool CountBands::rejectsRun(int k1, int k2, double from, double to) const {
+  const int smallest = k1 > n_ ? k1 : k2;
+  const double level = cl_ * (1.0 + kRunMargin);
+  return !holdsLessThan(counts_, bandLow(smallest), bandHigh(smallest), from, level) &&
+         !holdsLessThan(counts_, bandLow(smallest), bandHigh(smallest), to, level);
+}
+
+bool CountBands::acceptsRun(int k1, int k2, double from, double to) const {
+  const int largest = k1 > n_ ? k2 : k1;
+  const int low = bandLow(largest);
+  const int high = bandHigh(largest);
+  const double level = cl_ * (1.0 - kRunMargin);
+  if (!holdsLessThan(counts_, low, high, from, level) ||
+      !holdsLessThan(counts_, low, high, to, level)) {
+    return false;
+  }
+  const double peak = sumPeakMean(counts_, low, high);
+  return !(from < peak && peak < to) || holdsLessThan(counts_, low, high, peak, level);
+}
 
 int CountBands::bandAt(double mean, int hint) const {
   // Widening steps from the hint bracket the band, halving finds it:
@@ -101,7 +125,7 @@ double CountBands::highestAccepted(double top, int& band) const {
   // Each band's lower edge is the next one's upper edge: one crossing each.
   int k = bandAt(top, band);
   double upper = edge(k);
-  for (;; --k) {
+  for (int passed = 1;; --k, ++passed) {
     const double from = edge(k - 1);
     const double to = std::min(upper, top);
     if (to > from || from < background_) {
@@ -112,7 +136,27 @@ double CountBands::highestAccepted(double top, int& band) const {
       }
     }
     if (from < background_) throw std::logic_error("count never accepted");
+    // A run of bands with no mean below `upper` (counts below b tie at
+    // s = b): go on with the band that holds the means just below it.
+    if (to <= from) k = bandAt(from, k) + 1;
     upper = from;
+    // Once the walk is long, runs below that reject n throughout are passed
+    // over whole: the stride doubles after each run passed and halves after
+    // each refused, down to a single band.
+    for (int stride = passed >= kLongWalk ? 2 : 1; stride >= 2;) {
+      const int last = k - 1;
+      const int first = k - stride;
+      if (first >= 1 && oneSide(first, last)) {
+        const double runFrom = edge(first - 1);
+        if (rejectsRun(first, last, runFrom, upper)) {
+          upper = runFrom;
+          k = first;
+          stride *= 2;
+          continue;
+        }
+      }
+      stride /= 2;
+    }
   }
 }
 

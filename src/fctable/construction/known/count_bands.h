@@ -21,6 +21,11 @@ struct MeanStretch {
   double to;
 };
 
+// Bands a walk down the limits or along the window passes one by one
+// before it tries runs of them: most such walks end within a band or two,
+// where a run that cannot be taken whole costs a band's work.
+inline constexpr int kLongWalk = 4;
+
 class CountBands {
  public:
   CountBands(const CountTables& counts, double background, double cl, int n);
@@ -34,14 +39,24 @@ class CountBands {
   int bandLow(int k) const { return k < n_ ? k : n_ + 1; }
   int bandHigh(int k) const { return k < n_ ? n_ - 1 : k; }
 
-  // P(band k | s) - cl: n is accepted at s in band k exactly when negative.
-  double excess(int k, double mean) const;
-  // Whether n is accepted at s in band k: excess < 0, decided early.
+  // Whether n is accepted at s in band k: P(band k | s) < cl, decided early.
   bool accepts(int k, double mean) const;
 
   // The band that holds mean s >= b: the first k with edge(k) >= s. The
   // search starts from `hint`, any band index.
   int bandAt(double mean, int hint) const;
+
+  // Runs of bands k1 .. k2 on one side of n: above n the counts ranked
+  // before it grow with k, from band k1's to band k2's, below n they shrink.
+  bool oneSide(int k1, int k2) const { return k2 < n_ || k1 > n_; }
+  // Whether n is rejected at every mean of [from, to] in the run's bands (k1
+  // >= 1): the smallest of their sets holds cl there, by a margin far above
+  // the sums' rounding, at both ends, and its probability rises and falls
+  // once. Each band would reject it alone.
+  bool rejectsRun(int k1, int k2, double from, double to) const;
+  // Whether n is accepted at every such mean: the largest set holds less
+  // than cl by the margin at both ends and at its peak.
+  bool acceptsRun(int k1, int k2, double from, double to) const;
 
   // The means of band k between `from` and `to` (from <= to, both within
   // the band) at which n is accepted: at most two stretches, written to
@@ -56,9 +71,10 @@ class CountBands {
 
   // The largest accepted mean at or below `top` (or the supremum of those
   // near it, where the last of them is a level crossing), found by walking
-  // down band by band from the one that holds `top`. `band` is the search's
-  // hint on entry and the band of the result on return. Throws
-  // std::logic_error if no mean from b to `top` accepts the count.
+  // down band by band from the one that holds `top`, past runs of bands
+  // that reject n whole. `band` is the search's hint on entry and the band
+  // of the result on return. Throws std::logic_error if no mean from b to
+  // `top` accepts the count.
   double highestAccepted(double top, int& band) const;
 
   // The level crossing of band k in [accepted, rejected] (either order),

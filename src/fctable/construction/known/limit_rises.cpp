@@ -39,17 +39,34 @@ std::vector<int> risingBands(const CountTables& counts, double cl, int n, double
   const int lowest = std::max(n + 1, static_cast<int>(std::ceil(fromBackground)) - 1);
   const int first = std::max(atTo.bandAt(fromMean, lowest), lowest);
   const int last = atTo.bandAt(toMean, first);
-  for (int k = first; k <= last; ++k) {
+  auto born = [&](int k) {
     const double topTo = atTo.edge(k);
     const double topFrom = atFrom.edge(k);
-    if (!(topTo > topFrom) || topTo <= fromMean || topTo > toMean) continue;
-    if (!atFrom.accepts(k, topTo)) continue;
+    if (!(topTo > topFrom) || topTo <= fromMean || topTo > toMean) return false;
+    if (!atFrom.accepts(k, topTo)) return false;
     // Accepted at the end. Born in the window if rejected at the start, or
     // accepted there only below the band's peak with the peak rejected.
     const double peak = atFrom.peakMean(k);
-    if (!atFrom.accepts(k, topFrom) ||
-        (topFrom < peak && peak < topTo && !atFrom.accepts(k, peak))) {
-      bands.push_back(k);
+    return !atFrom.accepts(k, topFrom) ||
+           (topFrom < peak && peak < topTo && !atFrom.accepts(k, peak));
+  };
+  for (int k = first, passed = 1; k <= last; ++k, ++passed) {
+    if (born(k)) bands.push_back(k);
+    // Once the walk is long, runs above in which no band can be born are
+    // passed over whole (each of their bands is rejected at its top at the
+    // window's end, or accepted all through the window): the stride doubles
+    // after each run passed and halves after each refused.
+    for (int stride = passed >= kLongWalk ? 2 : 1; stride >= 2;) {
+      const int runFirst = k + 1;
+      const int runLast = k + stride;
+      if (runLast <= last &&
+          (atFrom.rejectsRun(runFirst, runLast, atTo.edge(runFirst), atTo.edge(runLast)) ||
+           atFrom.acceptsRun(runFirst, runLast, atFrom.edge(runFirst), atTo.edge(runLast)))) {
+        k = runLast;
+        stride *= 2;
+      } else {
+        stride /= 2;
+      }
     }
   }
   return bands;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 namespace fctable {
 
@@ -13,7 +12,6 @@ namespace fctable {
 //   log s = log m_h + (low log(m_h / m_l) - (m_h - m_l)) / (high - low),
 // where log(m_h / m_l) is taken as log1p((m_h - m_l) / m_l).
 double rankCrossing(const CountTables& counts, double background, int low, int high) {
-  if (high >= counts.capacity()) throw std::length_error("count beyond the count tables");
   // The counts below b are those under ceil(b), as the ranking key takes them.
   const double firstAbove = std::ceil(background);
   const double h = static_cast<double>(high);

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "bracketed_root.h"
 #include "poisson.h"
+#include "uniform_tails.h"
 
 namespace fctable {
 namespace {
@@ -17,10 +17,6 @@ constexpr double kSeriesTolerance = 0x1p-60;
 // A sign is decided from partial sums only when they clear the level by
 // this share of it, far more than the rounding of the full sums.
 constexpr double kDecisive = 1e-12;
-
-void checkCount(const CountTables& counts, int n) {
-  if (n >= counts.capacity()) throw std::length_error("count beyond the count tables");
-}
 
 // P(k | s) summed over [low, high] term by term, outward from the term
 // nearest the mode floor(s): first down to `low`, then up to `high`. Terms
@@ -80,7 +76,6 @@ class PoissonSeries {
         if (start_ == high_) done_ = true;
       }
     } else {
-      checkCount(counts_, k_ + 2);
       term_ *= mean_ * counts_.inverse(k_ + 1);
       ++k_;
       sum_ += term_;
@@ -124,15 +119,39 @@ double completed(PoissonSeries series) {
   return series.sum();
 }
 
+// A range this short is summed term by term at any mean: as cheap as two
+// tails, and exact where their difference would cancel.
+constexpr int kShortRange = 32;
+
+bool fromTails(int low, int high, double mean) {
+  return mean >= kUniformTailsFrom && (high == kNoEnd || high - low >= kShortRange);
+}
+
+// P(low..high | s) from the tails beside the range: their difference where
+// the range lies on one side of the mean, one minus both where it holds it.
+double tailsSum(int low, int high, double mean) {
+  const double above = high == kNoEnd ? 0.0 : poissonUpperTail(high + 1, mean);
+  if (static_cast<double>(low) >= mean) return poissonUpperTail(low, mean) - above;
+  const double below = poissonLowerTail(low - 1, mean);
+  if (high != kNoEnd && static_cast<double>(high) <= mean) {
+    return poissonLowerTail(high, mean) - below;
+  }
+  return (1.0 - below) - above;
+}
+
 }  // namespace
 
 double poissonProbability(const CountTables& counts, int n, double mean) {
-  if (n > 0 && mean > 0.0) checkCount(counts, n);
   return poissonProbability(n, mean, n > 0 ? counts.stirlingError(n) : 0.0);
 }
 
-double poissonSum(const CountTables& counts, int low, int high, double mean) {
+double poissonSeriesSum(const CountTables& counts, int low, int high, double mean) {
   return completed(PoissonSeries(counts, low, high, mean));
+}
+
+double poissonSum(const CountTables& counts, int low, int high, double mean) {
+  if (fromTails(low, high, mean)) return tailsSum(low, high, mean);
+  return poissonSeriesSum(counts, low, high, mean);
 }
 
 double levelExcess(const CountTables& counts, int low, int high, double mean, double cl) {
@@ -147,6 +166,8 @@ double levelExcess(const CountTables& counts, int low, int high, double mean, do
 
 bool holdsLessThan(const CountTables& counts, int low, int high, double mean, double cl) {
   if (high < low) return true;
+  // The tails cost the same however close the sum is to cl.
+  if (mean >= kUniformTailsFrom) return levelExcess(counts, low, high, mean, cl) < 0.0;
   if (cl > 0.5) {
     // Less than cl inside is more than 1 - cl outside. Nothing lies above a
     // range open at the top: an empty series.
@@ -181,7 +202,6 @@ double sumSlope(const CountTables& counts, int low, int high, double mean) {
 
 double sumPeakMean(const CountTables& counts, int low, int high) {
   // Where P(low - 1 | s) = P(high | s): s^(high - low + 1) = high! / (low - 1)!.
-  checkCount(counts, high);
   return std::exp((counts.logFactorial(high) - counts.logFactorial(low - 1)) /
                   static_cast<double>(high - low + 1));
 }

@@ -11,12 +11,19 @@ namespace fctable {
 // The open upper end of a range of counts.
 inline constexpr int kNoEnd = std::numeric_limits<int>::max();
 
-// P(n | s) (poisson.h) with Stirling's error looked up. Throws
-// std::length_error for a count beyond the tables.
+// P(n | s) (poisson.h) with Stirling's error looked up.
 double poissonProbability(const CountTables& counts, int n, double mean);
 
-// P(low <= X <= high | s), summed outward from the term nearest the mode;
-// high may be kNoEnd. An empty range sums to 0.
+// P(low <= X <= high | s), summed term by term outward from the term
+// nearest the mode, which takes up to about 9 sqrt(s) terms; high may be
+// kNoEnd. An empty range sums to 0.
+double poissonSeriesSum(const CountTables& counts, int low, int high, double mean);
+
+// P(low <= X <= high | s): poissonSeriesSum below a mean of
+// kUniformTailsFrom (uniform_tails.h) and for ranges of fewer than 32
+// counts; above, from the tails beside the range (their difference on one
+// side of the mean, one minus both across it), a handful of operations
+// whatever the mean.
 double poissonSum(const CountTables& counts, int low, int high, double mean);
 
 // P(low <= X <= high | s) - cl, to a few ulps of the smaller of cl and
@@ -26,9 +33,9 @@ double poissonSum(const CountTables& counts, int low, int high, double mean);
 double levelExcess(const CountTables& counts, int low, int high, double mean, double cl);
 
 // Whether P(low <= X <= high | s) < cl: always the same answer as
-// levelExcess(...) < 0, but found from partial sums as soon as the rest of
-// the terms cannot change it, which is after a few terms unless the sum is
-// close to cl.
+// levelExcess(...) < 0, but, where the sums are taken term by term, found
+// from partial sums as soon as the rest of the terms cannot change it,
+// which is after a few terms unless the sum is close to cl.
 bool holdsLessThan(const CountTables& counts, int low, int high, double mean, double cl);
 
 // d/ds P(low <= X <= high | s) = P(low - 1 | s) - P(high | s).

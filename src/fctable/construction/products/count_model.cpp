@@ -7,14 +7,16 @@
 
 #include "averaged_likelihood_model.h"
 #include "known_background_model.h"
-#include "poisson_tail.h"
 
 namespace fctable {
 namespace {
 
-// The largest mean and count the known background's tables are made for.
-constexpr double kMaxTableMean = 1e7;
-constexpr int kMaxTableCount = 10'000'000;
+// The largest mean and count the known background reaches: every count it
+// looks at stays far inside an int.
+constexpr double kMaxKnownMean = 1e7;
+constexpr int kMaxKnownCount = 10'000'000;
+constexpr const char* kBeyondKnownReach =
+    "expected count above 1e7, beyond the known background's reach";
 
 [[noreturn]] void noConventionA() {
   throw std::logic_error("convention A asked of a model that has none");
@@ -48,19 +50,20 @@ CountModels::CountModels(const Uncertainties& uncertainties, int largestCount,
   if (uncertainties.known()) {
     const double largestMean =
         std::max(0.0, uncertainties.efficiency * largestSignal + largestBackground);
-    // The tables hold about a count per unit of mean: a mean beyond any the
-    // products accept is refused before they are made.
-    if (!(largestMean <= kMaxTableMean) || largestCount > kMaxTableCount) {
-      throw std::length_error("expected count beyond the count tables");
+    if (!(largestMean <= kMaxKnownMean) || largestCount > kMaxKnownCount) {
+      throw std::length_error(kBeyondKnownReach);
     }
-    const int weighed = static_cast<int>(poissonWeights(largestBackground).size()) - 1;
-    tables_ = std::make_shared<const CountTables>(CountTables::capacityFor(
-        std::max(largestCount, weighed) + static_cast<int>(std::ceil(largestMean)) + 1));
+    // The counts asked for and those of the weights, about the mean; their
+    // limits lie about a mean further (capacityFor adds the regions' reach).
+    const int meanCount = static_cast<int>(std::ceil(largestMean));
+    tables_ = std::make_shared<const CountTables>(
+        CountTables::capacityFor(std::max(largestCount, meanCount) + meanCount + 1));
   }
 }
 
 std::unique_ptr<CountModel> CountModels::at(double background) const {
   if (tables_) {
+    if (!(background <= kMaxKnownMean)) throw std::length_error(kBeyondKnownReach);
     return std::make_unique<KnownBackgroundModel>(tables_, background, uncertainties_.efficiency);
   }
   return std::make_unique<AveragedLikelihoodModel>(background, uncertainties_);

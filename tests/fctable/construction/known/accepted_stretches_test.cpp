@@ -134,6 +134,40 @@ TEST(AcceptedStretches, AgreeWithABruteForceScan) {
   EXPECT_GE(islands, 10);
 }
 
+// At backgrounds where the sums come from the tails and the walks take
+// runs of bands whole, against a scan of mu in 4000 steps: each accepted
+// grid point lies in an exact stretch, each end is a change of the region
+// (which is built term by term, not from the tails), and the walk down to
+// the upper limit agrees with the walk up.
+TEST(AcceptedStretches, AgreeWithABruteForceScanAtLargeBackgrounds) {
+  const CountTables counts(CountTables::kLargestCapacity);
+  struct Case {
+    double b;
+    double z;  // n = b + z sqrt(b)
+    double cl;
+  };
+  for (const Case& c : {Case{2500.5, -3.0, 0.9}, Case{2500.5, 0.0, 0.6827}, Case{2500.5, 2.5, 0.99},
+                        Case{9000.0, -1.0, 0.95}, Case{9000.0, 4.0, 0.9}, Case{30000.0, 0.5, 0.9}}) {
+    const int n = static_cast<int>(c.b + c.z * std::sqrt(c.b));
+    const AcceptanceRegions regions(counts, c.b);
+    const std::string where = "b = " + std::to_string(c.b) + ", n = " + std::to_string(n) +
+                              ", CL " + std::to_string(c.cl);
+    const std::vector<MuStretch> stretches = acceptedStretches(regions, c.cl, n);
+    const double end = acceptanceBound(c.b, c.cl, n).high - c.b;
+    for (const MuStretch& run :
+         testing::bruteForceStretches(regions, c.cl, n, end, end / 4000.0)) {
+      bool covered = false;
+      for (const MuStretch& s : stretches) {
+        covered = covered || (s.from <= run.from + 1e-9 && run.to <= s.to + 1e-9);
+      }
+      EXPECT_TRUE(covered) << where << ": brute-force run [" << run.from << ", " << run.to
+                           << "] outside" << describe(stretches);
+    }
+    expectEndsAreChanges(regions, c.cl, n, stretches, where + describe(stretches));
+    EXPECT_EQ(upperLimit(regions, c.cl, n), stretches.back().to) << where;
+  }
+}
+
 // Past acceptanceBound's upper end no count up to n is accepted again; the
 // bound is where a walk up in mu may stop. Checked on a grid well past it,
 // where the region's lowest count must stay above n.
@@ -207,12 +241,21 @@ TEST(AcceptedStretches, LargeCounts) {
   expectEndsAreChanges(regions, 0.9, 10000, stretches, "n = 10000, b = 1000");
 }
 
-// Counts the tables do not reach are refused, not read past.
-TEST(AcceptedStretches, RefusesCountsBeyondTheTables) {
-  const CountTables counts(40);
-  const AcceptanceRegions regions(counts, 5.0);
-  EXPECT_THROW(acceptedStretches(regions, 0.9, 45), std::length_error);
-  EXPECT_THROW(upperLimits(regions, 0.9, 38), std::length_error);
+// Counts the tables do not reach are computed with the values the tables
+// would hold: stretches and limits come out the same bit for bit.
+TEST(AcceptedStretches, CountsBeyondTheTablesComputedAlike) {
+  const CountTables small(40);
+  const CountTables large(400);
+  const AcceptanceRegions beyond(small, 5.0);
+  const AcceptanceRegions within(large, 5.0);
+  for (const int n : {0, 38, 45, 60}) {
+    EXPECT_EQ(acceptedStretches(beyond, 0.9, n), acceptedStretches(within, 0.9, n)) << n;
+  }
+  EXPECT_EQ(upperLimits(beyond, 0.9, 60), upperLimits(within, 0.9, 60));
+  for (const double mu : {0.0, 20.0, 50.0}) {
+    EXPECT_EQ(beyond.region(mu, 0.9).low, within.region(mu, 0.9).low) << mu;
+    EXPECT_EQ(beyond.region(mu, 0.9).high, within.region(mu, 0.9).high) << mu;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -116,11 +117,15 @@ TEST(LevelCrossing, FindsTheLastAcceptedMean) {
       {3, 12, 0.9, 2.0, 7.0},   // rises through it below its peak
       {3, 12, 0.9, 14.0, 7.0},  // falls through it above
       {1, 2, 0.3, 0.1, 1.5},    // a level below one half: the range itself is summed
+      // A band at a large mean, summed from the tails: P(99000..100400 | s)
+      // is about 0.895 at s = 100000 and 0.941 at 99900.
+      {99000, 100400, 0.9, 100000.0, 99900.0},
+      {99000, 100400, 0.3, 98000.0, 99900.0},
   };
   for (const auto& c : cases) {
     const double x = levelCrossing(counts, c.low, c.high, c.cl, c.accepted, c.rejected);
     EXPECT_LT(levelExcess(counts, c.low, c.high, x, c.cl), 0.0);
-    const double beyond = x + (c.rejected - c.accepted) * 1e-13;
+    const double beyond = x + std::copysign(1e-13 * std::max(1.0, x), c.rejected - c.accepted);
     EXPECT_GE(levelExcess(counts, c.low, c.high, beyond, c.cl), 0.0)
         << "[" << c.low << ", " << c.high << "]";
   }

@@ -28,7 +28,7 @@ struct BeltRegion {
 };
 
 // Expected counts e mu + b beyond this are refused.
-inline constexpr double kMaxBeltMean = 5000.0;
+inline constexpr double kMaxBeltMean = 2e6;
 
 struct Belt {
   double background;
