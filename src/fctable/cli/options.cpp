@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calculator_layout.h"
+#include "decimal_text.h"
 #include "gaussian_options.h"
 #include "interval_pairs.h"
 #include "option_table.h"
@@ -222,6 +223,14 @@ std::string unknownArgument(const GivenOptions& given, const std::string& arg) {
 // What the options, each valid alone, cannot be together.
 void checkTogether(const Options& options, const GivenOptions& given) {
   const Command command = given.command();
+  if (!options.uncertainties.known()) {
+    for (const double background : options.backgrounds) {
+      if (background > kMaxUncertainBackground) {
+        throw UsageError("with an uncertainty the background is at most 1000 (" +
+                         printed("%.15g", background) + " given); without one it reaches 1000000");
+      }
+    }
+  }
   if (command == Command::Belt || command == Command::Coverage) {
     const std::string name(commandName(command));
     const OptionSpec& background = *findOption(command, "--b");

@@ -66,6 +66,14 @@ TEST(UncertaintyOptions, RefusesWidthsAndModelsThatDoNotExist) {
        "fc-table: unknown shape 'cauchy'; give --uncertainty-shape gauss or lognormal\n"},
       {{"interval", "--n", "0", "--b", "3", "--ordering", "fc"},
        "fc-table: unknown ordering 'fc'; give --ordering hill or conrad\n"},
+      // The known background reaches 10^6; an uncertain one, whose walks can
+      // take minutes beyond, is refused before any work.
+      {{"sensitivity", "--b", "1000,100000", "--background-uncertainty", "0.1"},
+       "fc-table: with an uncertainty the background is at most 1000 (100000 given); without "
+       "one it reaches 1000000\n"},
+      {{"interval", "--n", "0", "--b", "1000.5", "--efficiency-uncertainty", "0.1"},
+       "fc-table: with an uncertainty the background is at most 1000 (1000.5 given); without "
+       "one it reaches 1000000\n"},
   };
   for (const auto& c : cases) {
     const ProgramRun run = runFcTable(c.args);

@@ -58,6 +58,9 @@ CountModels::CountModels(const Uncertainties& uncertainties, int largestCount,
     const int meanCount = static_cast<int>(std::ceil(largestMean));
     tables_ = std::make_shared<const CountTables>(
         CountTables::capacityFor(std::max(largestCount, meanCount) + meanCount + 1));
+  } else if (!(largestBackground <= kMaxUncertainBackground + 1.0)) {
+    // (+ 1: convention A's window reaches b + 1.)
+    throw std::invalid_argument("with an uncertainty the background is at most 1000");
   }
 }
 

@@ -39,6 +39,11 @@ struct Uncertainties {
   bool operator==(const Uncertainties&) const = default;
 };
 
+// The largest nominal background with an uncertainty: the averaged
+// likelihood's walks are measured and tested up to here, and beyond it one
+// value can take minutes (the known background reaches 10^6).
+inline constexpr double kMaxUncertainBackground = 1000.0;
+
 // Throws std::invalid_argument unless the efficiency is positive and finite
 // and each width is in [0, 1]; a log-normal needs a width above 0 (a width
 // of 0 leaves its value known).
