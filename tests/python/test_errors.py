@@ -25,9 +25,9 @@ BELT = ["belt", "--b", "3", "--cl", "0.9"]
 CASES = [
     (lambda: fcsens.interval(2.5, 3.0), ["interval", "--b", "3", "--n", "2.5"]),
     (lambda: fcsens.interval([0, -1], 3.0), ["interval", "--b", "3", "--n", "-1"]),
-    (lambda: fcsens.interval(10001, 3.0), ["interval", "--b", "3", "--n", "10001"]),
+    (lambda: fcsens.interval(1000001, 3.0), ["interval", "--b", "3", "--n", "1000001"]),
     (lambda: fcsens.interval(1, [3.0, -0.5]), ["interval", "--n", "1", "--b", "-0.5"]),
-    (lambda: fcsens.interval(1, 1000.5), ["interval", "--n", "1", "--b", "1000.5"]),
+    (lambda: fcsens.interval(1, 1000000.5), ["interval", "--n", "1", "--b", "1000000.5"]),
     (lambda: fcsens.interval(1, 3.0, 1.0), INTERVAL + ["--cl", "1"]),
     (lambda: fcsens.interval(1, 3.0, [0.9, 0.0]), INTERVAL + ["--cl", "0"]),
     (lambda: fcsens.interval(1, 3.0, b_step=2), INTERVAL + ["--b-step", "2"]),
@@ -42,8 +42,8 @@ CASES = [
     (lambda: fcsens.interval(1, 3.0, ordering="best"), INTERVAL + ["--ordering", "best"]),
     (lambda: fcsens.belt(-1.0, 3.0), BELT + ["--mu", "-1"]),
     (lambda: fcsens.belt(1.0, 3.0, ordering="x"), BELT + ["--ordering", "x"]),
-    (lambda: fcsens.coverage(np.array([1.0, 2000.0]), 3.0),
-     ["coverage", "--b", "3", "--cl", "0.9", "--mu", "2000"]),
+    (lambda: fcsens.coverage(np.array([1.0, 2000000.0]), 3.0),
+     ["coverage", "--b", "3", "--cl", "0.9", "--mu", "2000000"]),
     (lambda: fcsens.coverage(1.0, 3.0, b_step=0.0), ["coverage", "--b", "3", "--cl", "0.9",
                                                      "--mu", "1", "--b-step", "0"]),
     (lambda: fcsens.sensitivity(float("nan")), ["sensitivity", "--b", "nan"]),
@@ -69,7 +69,9 @@ def test_messages_name_the_keyword():
 
 @pytest.mark.parametrize("call, message", [
     # The construction's own refusals.
-    (lambda: fcsens.belt(1000.0, 1000.0, efficiency=5.0), "signal mean outside"),
+    (lambda: fcsens.belt(1e6, 1e6, efficiency=5.0), "signal mean outside"),
+    (lambda: fcsens.sensitivity(1500.0, background_uncertainty=0.1),
+     "with an uncertainty the background is at most 1000"),
     (lambda: fcsens.interval(1, 3.0, uncertainty_shape="lognormal"),
      "a log-normal uncertainty needs a width above 0"),
     # numpy's.

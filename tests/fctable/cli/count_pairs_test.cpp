@@ -40,9 +40,10 @@ TEST(CountPairs, RefusesARowThatIsNotOneNamingItsLine) {
       {"1,2,3", "p.csv line 1: '1,2,3' is not a row n,b (a count and a background, such as 3,0.5)"},
       {"0:3,1", "p.csv line 1: '0:3,1' is not a row n,b (a count and a background, such as 3,0.5)"},
       {"n,b\nn,b", "p.csv line 2: 'n,b' is not a row n,b (a count and a background, such as 3,0.5)"},
-      {"2.5,1", "p.csv line 1: count 2.5 is not a whole number from 0 to 10000; give counts such "
-                "as --n 0:20"},
-      {"1,-3", "p.csv line 1: background -3 is outside 0 to 1000; give values from 0 to 1000"},
+      {"2.5,1", "p.csv line 1: count 2.5 is not a whole number from 0 to 1000000; give counts "
+                "such as --n 0:20"},
+      {"1,-3", "p.csv line 1: background -3 is outside 0 to 1000000; give values from 0 to "
+               "1000000"},
       {"# nothing\n\n", "p.csv holds no row n,b"},
   };
   for (const auto& c : cases) {
