@@ -81,9 +81,9 @@ region of mu at background b and level cl, as `fc-table belt` gives it.
 Parameters
 ----------
 mu : float or array_like
-    Signal means, 0 to 1000 (with e mu + b at most 5000).
+    Signal means, 0 to 1000000 (with e mu + b at most 2000000).
 b : float or array_like
-    Backgrounds, 0 to 1000.
+    Backgrounds, 0 to 1000000 (0 to 1000 with an uncertainty).
 cl : float or array_like, default 0.9
     Confidence levels: a fraction strictly between 0 and 1, or a number
     above 1 as a percentage.)") + kModelKeywordsDoc + R"(

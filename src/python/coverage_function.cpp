@@ -127,9 +127,9 @@ their nominal values.
 Parameters
 ----------
 mu : float or array_like
-    True signal means, 0 to 1000.
+    True signal means, 0 to 1000000.
 b : float or array_like
-    Backgrounds, 0 to 1000.
+    Backgrounds, 0 to 1000000 (0 to 1000 with an uncertainty).
 cl : float or array_like, default 0.9
     Confidence levels: a fraction strictly between 0 and 1, or a number
     above 1 as a percentage.)") + kModelKeywordsDoc + kConventionKeywordsDoc + R"(

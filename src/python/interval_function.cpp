@@ -101,9 +101,10 @@ level cl, exact in mu, the same as `fc-table interval` gives.
 Parameters
 ----------
 n : int or array_like
-    Observed counts, whole numbers from 0 to 10000.
+    Observed counts, whole numbers from 0 to 1000000.
 b : float or array_like
-    Backgrounds, 0 to 1000 (the nominal background with an uncertainty).
+    Backgrounds, 0 to 1000000 (with an uncertainty the nominal background,
+    0 to 1000).
 cl : float or array_like, default 0.9
     Confidence levels: a fraction strictly between 0 and 1, or a number
     above 1 as a percentage (90 is 0.9).)") + kModelKeywordsDoc + kConventionKeywordsDoc + R"(

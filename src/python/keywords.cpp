@@ -15,7 +15,7 @@ namespace {
 using fctable::Options;
 
 // The keyword of each option the functions take.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 11> kKeywords{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kKeywords{{
     {"--n", "n"},
     {"--b", "b"},
     {"--cl", "cl"},
@@ -27,6 +27,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 11> kKeyword
     {"--ordering", "ordering"},
     {"--monotone", "monotone"},
     {"--b-step", "b_step"},
+    {"--x", "x"},
+    {"--sigma", "sigma"},
+    {"--range", "range"},
 }};
 
 std::optional<std::string_view> keywordOf(std::string_view option) {
@@ -96,6 +99,7 @@ double readValue(Command command, std::string_view option, double value) {
   if (option == "--n") return options.counts.front();
   if (option == "--cl") return options.levels.front();
   if (option == "--mu") return options.mus.front();
+  if (option == "--x") return options.xs.front();
   return options.backgrounds.front();
 }
 

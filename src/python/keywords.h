@@ -28,8 +28,8 @@ void readOption(Command command, std::string_view option, const std::string& tex
                 fctable::Options& options);
 
 // One value of an array argument, as the option reads it (a level above 1
-// is a percentage): a count (--n), a background (--b), a level (--cl) or a
-// signal mean (--mu).
+// is a percentage): a count (--n), a background (--b), a level (--cl), a
+// signal mean (--mu) or a measured value (--x).
 double readValue(Command command, std::string_view option, double value);
 
 // The model and the conventions, from the keywords every function shares.

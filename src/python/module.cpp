@@ -24,8 +24,8 @@ const char* const kConventionKeywordsDoc = R"(
 monotone : {"grid", "sup"} or None, default "grid"
     Convention A: each upper limit becomes the largest over backgrounds b'
     in [b, b + 1], on a grid of step b_step ("grid", the paper's tables) or
-    over every b' ("sup"); None turns it off. It belongs to a known
-    background: with an uncertainty it is off.
+    over every b' ("sup"); None turns it off. With an uncertainty it takes
+    nominal backgrounds b' with the same relative widths.
 b_step : float, default 0.002
     The b' grid step of convention A (0.0001 to 1).)";
 
@@ -38,13 +38,13 @@ PYBIND11_MODULE(_fcsens, module) {
   options.disable_function_signatures();
   module.doc() =
       "Feldman-Cousins intervals, belts, coverage and average upper limits for a Poisson\n"
-      "count with background, exact in the signal mean mu (no grid in mu), with numpy\n"
+      "count with background, exact in the signal mean mu (no grid in mu), and the\n"
+      "intervals of a Gaussian measurement in a physical range, with numpy\n"
       "broadcasting over the array arguments. fc-table computes the same values.";
   module.attr("__version__") = FCSENS_VERSION;
   fcsens_python::bindInterval(module);
   fcsens_python::bindBelt(module);
   fcsens_python::bindCoverage(module);
   fcsens_python::bindSensitivity(module);
-  // The Gaussian measurement's functions are bound here too, each from a
-  // file of its own (bindGaussian...), once the construction has them.
+  fcsens_python::bindGaussianInterval(module);
 }

@@ -117,7 +117,7 @@ signal would report at level cl, as `fc-table sensitivity` gives it.
 Parameters
 ----------
 b : float or array_like
-    Backgrounds, 0 to 1000.
+    Backgrounds, 0 to 1000000 (0 to 1000 with an uncertainty).
 cl : float or array_like, default 0.9
     Confidence levels: a fraction strictly between 0 and 1, or a number
     above 1 as a percentage.

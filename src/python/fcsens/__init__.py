@@ -3,7 +3,8 @@
 The unified approach of G. J. Feldman and R. D. Cousins (Phys. Rev. D 57
 (1998) 3873) for a Poisson count with background, exact in the signal mean
 mu, with optional systematic uncertainties of the efficiency and the
-background. The array arguments broadcast as numpy arrays do; the values are
+background, and the intervals of a Gaussian measurement in a physical
+range. The array arguments broadcast as numpy arrays do; the values are
 those fc-table computes.
 
     >>> import fcsens
@@ -11,6 +12,8 @@ those fc-table computes.
     array([1.08, 1.88, 3.04])
 """
 
-from ._fcsens import Bands, Belt, Coverage, Intervals, __version__, belt, coverage, interval, sensitivity
+from ._fcsens import (Bands, Belt, Coverage, GaussianIntervals, Intervals, __version__, belt,
+                      coverage, gaussian_interval, interval, sensitivity)
 
-__all__ = ["interval", "belt", "coverage", "sensitivity", "Intervals", "Belt", "Coverage", "Bands"]
+__all__ = ["interval", "belt", "coverage", "sensitivity", "gaussian_interval", "Intervals", "Belt",
+           "Coverage", "Bands", "GaussianIntervals"]

@@ -70,3 +70,11 @@ def sensitivity(b: ArrayLike, cl: ArrayLike = 0.9, *, rounding: bool = True,
                 efficiency: float = 1.0, efficiency_uncertainty: float = 0.0,
                 background_uncertainty: float = 0.0, uncertainty_shape: Shape = "gauss",
                 ordering: Ordering = "hill") -> Bands: ...
+
+class GaussianIntervals:
+    lower: Floats
+    upper: Floats
+    model: str
+
+def gaussian_interval(x: ArrayLike, cl: ArrayLike = 0.9, *, sigma: float = 1.0,
+                      range: tuple[float, float] = (0.0, float("inf"))) -> GaussianIntervals: ...
