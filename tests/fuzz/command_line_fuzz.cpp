@@ -6,8 +6,8 @@
 // the rest of the piece appended: so mutations reach every command and
 // option. Every run must end with exit status 0, 1 or 2, with nothing on
 // standard error at 0 and exactly one line starting "fc-table: " otherwise,
-// nothing on standard output at 2, and no temporary file of an output left
-// behind.
+// nothing on standard output at 2, and no file left behind but those the
+// arguments name (no temporary file of an output).
 //
 // The run is in-process, in a scratch directory of its own that holds a
 // table file and a file that is not one; an argument holding '/' is
@@ -24,6 +24,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -47,7 +48,6 @@ constexpr char kWordByte = '\x01';
 
 constexpr std::string_view kTableName = "t.dat";
 constexpr std::string_view kBadTableName = "bad.dat";
-constexpr std::string_view kTemporaryMark = ".fc-table-";
 
 // The program's words: commands, every option's names, choices, examples
 // and defaults, and the names of the scratch directory's files and plots.
@@ -213,9 +213,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (run.status == fctable::kExitUsage && !run.out.empty()) {
     failWith("standard output written on misuse", args, run);
   }
+  // Besides the files laid, only those that an argument names (-o FILE,
+  // --plot=FILE, -oFILE): no temporary file of an output is left.
   for (const auto& entry : std::filesystem::directory_iterator(scratch())) {
-    if (entry.path().filename().string().find(kTemporaryMark) != std::string::npos) {
-      failWith("a temporary file left behind", args, run);
+    const std::string name = entry.path().filename().string();
+    if (name == kTableName || name == kBadTableName) continue;
+    if (std::none_of(args.begin(), args.end(),
+                     [&name](const std::string& arg) { return arg.ends_with(name); })) {
+      failWith("a file left behind that no argument names", args, run);
     }
   }
   return 0;

@@ -69,9 +69,15 @@ TEST(WorkEstimate, MoreWorkIsEstimatedLonger) {
       {"more Gaussian means", {"coverage", "--gaussian", "--cl", "0.9", "--mu", "0:1"},
        {"coverage", "--gaussian", "--cl", "0.9", "--mu", "0:2"}},
   };
+  // On one thread, so that only the work differs.
+  auto oneThread = [](const std::vector<std::string>& args) {
+    Options options = parseLine(args);
+    options.threads = 1;
+    return estimatedSeconds(options);
+  };
   for (const auto& c : cases) {
-    const double less = estimateOf(with(c.less, {"-j", "1"}));
-    const double more = estimateOf(with(c.more, {"-j", "1"}));
+    const double less = oneThread(c.less);
+    const double more = oneThread(c.more);
     EXPECT_GT(less, 0.0) << c.what << ": " << shown(c.less);
     EXPECT_LT(less, more) << c.what << ": " << shown(c.less) << "against " << shown(c.more);
   }
