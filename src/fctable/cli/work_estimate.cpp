@@ -17,7 +17,12 @@ namespace {
 // known backgrounds up to 1000 with counts up to 10,000 and up to 100,000
 // signal means; uncertainties of 0.2 to 1 of both shapes, both orderings,
 // convention A on and off, counts and backgrounds up to 300; Gaussian lists
-// of 100,000 values. CPU time, not wall time, since the machine was shared.
+// of 30,001 values. CPU time, not wall time, since the machine was shared
+// (load average 7 to 13 on its 2 cores). The longest lines measured were
+// stopped unfinished: an interval at b = 3 with log-normal widths of 1,
+// Conrad's ordering and convention A after 9 min of CPU, the coverage at
+// b = 1000, 99%, widths 0.3, after 2 min (its progress still at 0% after
+// one): the hours the model gives them are an extrapolation.
 
 // Known background: one interval of count n at background b costs about
 // sqrt(1 + n + b) of these (the Poisson sums near the level have about
@@ -57,8 +62,11 @@ constexpr double kUncertainRegion = 0.1e-3;
 constexpr double kDeficitDeviations = 4.0;
 constexpr double kDeficitSeconds = 20.0;
 
-// A Gaussian measurement: one region, interval or coverage value.
-constexpr double kGaussianItem = 2e-5;
+// A Gaussian measurement: the region of one mu, the interval of one x, the
+// coverage at one mu (30,001 of each: 0.07 s, 0.9 s, 30 s).
+constexpr double kGaussianRegion = 2.5e-6;
+constexpr double kGaussianInterval = 30e-6;
+constexpr double kGaussianCoverage = 1e-3;
 
 // The highest count whose Poisson weight at this mean matters: the tails
 // are cut about 11 standard deviations out.
@@ -211,14 +219,14 @@ Work work(const Options& options) {
     case Command::Coverage:
       return coverage(options);
     case Command::GaussianInterval:
-      return {kGaussianItem * static_cast<double>(options.xs.size()) * levels,
+      return {kGaussianInterval * static_cast<double>(options.xs.size()) * levels,
               static_cast<double>(options.xs.size()) * levels};
     case Command::GaussianBelt:
-      return {kGaussianItem * static_cast<double>(options.mus.size()), 1.0};
+      return {kGaussianRegion * static_cast<double>(options.mus.size()), 1.0};
     case Command::GaussianCoverage:
       break;
   }
-  return {kGaussianItem * static_cast<double>(options.mus.size()),
+  return {kGaussianCoverage * static_cast<double>(options.mus.size()),
           static_cast<double>(options.mus.size())};
 }
 
