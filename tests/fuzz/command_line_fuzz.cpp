@@ -17,7 +17,9 @@
 // hang on one below it is a finding, of the estimate or of the program.
 // fc-table installs its own SIGINT and SIGTERM handlers on each run, so
 // those signals end the fuzzer at once (libFuzzer's -max_total_time ends it
-// cleanly).
+// cleanly). A run works in the scratch directory: give libFuzzer an
+// absolute -artifact_prefix, or a crash or timeout inside a run is saved
+// there.
 
 #include <sanitizer/common_interface_defs.h>
 #include <fcntl.h>
