@@ -10,6 +10,8 @@
 #include "options.h"
 #include "output_file.h"
 #include "plot_rendering.h"
+#include "progress_meter.h"
+#include "work_estimate.h"
 
 namespace fctable {
 namespace {
@@ -40,6 +42,7 @@ int runProgram(std::span<const char* const> args) {
     OutputFile output(options.outputPath);
     std::optional<OutputFile> plot;
     if (options.plotPath) plot.emplace(options.plotPath);
+    announceLongWork(estimatedSeconds(options));
     const CommandOutput result = runCommand(options);
     // Both written in full before either replaces its file.
     if (plot) plot->write(plotFile(result.plot, *plotFormatOf(*options.plotPath)));

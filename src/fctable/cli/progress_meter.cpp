@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -24,6 +26,21 @@ std::string timeLeftText(std::chrono::seconds left) {
   if (s < 3600)
     return "about " + std::to_string(s / 60) + " min " + std::to_string(s % 60) + " s left";
   return "about " + std::to_string(s / 3600) + " h " + std::to_string(s % 3600 / 60) + " min left";
+}
+
+std::string longWorkNotice(double estimatedSeconds, bool errorsOnTerminal) {
+  if (!errorsOnTerminal || !(estimatedSeconds > static_cast<double>(kAnnouncedWork.count()))) {
+    return {};
+  }
+  const long long minutes = std::llround(std::min(estimatedSeconds, 1e9) / 60.0);
+  const std::string about =
+      minutes < 60 ? std::to_string(minutes) + " min"
+                   : std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min";
+  return "fc-table: this will take about " + about + "\n";
+}
+
+void announceLongWork(double estimatedSeconds) {
+  writeStandardError(longWorkNotice(estimatedSeconds, ::isatty(STDERR_FILENO) == 1));
 }
 
 ProgressObserver terminalProgress(std::chrono::milliseconds delay, ProgressClock clock) {

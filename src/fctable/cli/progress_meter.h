@@ -22,4 +22,16 @@ ProgressObserver terminalProgress(std::chrono::milliseconds delay = std::chrono:
 // "about 5 s left", "about 2 min 5 s left", "about 1 h 20 min left".
 std::string timeLeftText(std::chrono::seconds left);
 
+// Work estimated to take longer than this is announced before it starts.
+inline constexpr std::chrono::seconds kAnnouncedWork{60};
+
+// "fc-table: this will take about 3 min\n" ("about 1 h 20 min" from an
+// hour on) when the estimate is over kAnnouncedWork and standard error is a
+// terminal; empty otherwise, so that scripts and pipes see no change.
+std::string longWorkNotice(double estimatedSeconds, bool errorsOnTerminal);
+
+// The notice for this estimate, written on standard error if it is a
+// terminal.
+void announceLongWork(double estimatedSeconds);
+
 }  // namespace fctable
