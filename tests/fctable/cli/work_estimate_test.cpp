@@ -126,7 +126,7 @@ TEST(WorkEstimate, LongCommandsAreOverTheAnnouncedMinuteAndShortOnesUnder) {
 
 TEST(WorkEstimate, ACoverageBeyondTheBeltIsRefusedAtOnce) {
   // e mu + b above the belt's largest mean: refused before any work.
-  EXPECT_EQ(estimateOf({"coverage", "--b", "1000", "--cl", "0.9", "--mu", "0:1000",
+  EXPECT_EQ(estimateOf({"coverage", "--b", "1000", "--cl", "0.9", "--mu", "0:3000",
                         "--efficiency", "1000", "--efficiency-uncertainty", "0.3"}),
             0.0);
 }
