@@ -13,6 +13,8 @@ void bindInterval(py::module_& module);
 void bindBelt(py::module_& module);
 void bindCoverage(py::module_& module);
 void bindSensitivity(py::module_& module);
+// The Gaussian measurement: gaussian_interval, gaussian_belt and
+// gaussian_coverage.
 void bindGaussianInterval(py::module_& module);
 
 // The docstring's lines on the keywords of the model and the conventions.

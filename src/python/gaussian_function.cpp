@@ -1,4 +1,4 @@
-// fcsens.gaussian_interval: the confidence interval of a Gaussian
+// fcsens.gaussian_interval, gaussian_belt and gaussian_coverage: a Gaussian
 // measurement x of a mean in a physical range.
 #include <pybind11/stl.h>
 
@@ -22,6 +22,20 @@ struct GaussianIntervalResult {
   std::string model;
 };
 
+struct GaussianBeltResult {
+  py::object x1;
+  py::object x2;
+  py::object probability;
+  std::string model;
+};
+
+struct GaussianCoverageResult {
+  py::object coverage;
+  std::string model;
+};
+
+using Range = std::pair<double, double>;
+
 // The range as --range reads it: "LO:HI", HI possibly "inf".
 std::string rangeText(const std::pair<double, double>& range) {
   const auto text = [](double value) {
@@ -30,14 +44,24 @@ std::string rangeText(const std::pair<double, double>& range) {
   return text(range.first) + ":" + text(range.second);
 }
 
-GaussianIntervalResult gaussianInterval(const py::object& x, const py::object& cl, double sigma,
-                                        const std::pair<double, double>& range) {
-  const Command command = Command::GaussianInterval;
-  const Broadcast arguments = broadcast({x, cl});
+// sigma and range, read as the command's --sigma and --range.
+fctable::GaussianMeasurement measurementOf(Command command, double sigma, const Range& range) {
   fctable::Options options;
   readOption(command, "--sigma", fctable::shortestDecimal(sigma), options);
   readOption(command, "--range", rangeText(range), options);
-  const fctable::GaussianMeasurement measurement = options.measurement;
+  return options.measurement;
+}
+
+std::string modelLine(const fctable::GaussianMeasurement& measurement) {
+  return fctable::measurementLine(
+      measurement, fctable::applyConventions({}, fctable::ConventionScope::None, false));
+}
+
+GaussianIntervalResult gaussianInterval(const py::object& x, const py::object& cl, double sigma,
+                                        const Range& range) {
+  const Command command = Command::GaussianInterval;
+  const Broadcast arguments = broadcast({x, cl});
+  const fctable::GaussianMeasurement measurement = measurementOf(command, sigma, range);
   const std::size_t size = arguments.size();
   std::vector<double> xs(size);
   std::vector<double> levels(size);
@@ -57,8 +81,64 @@ GaussianIntervalResult gaussianInterval(const py::object& x, const py::object& c
     }
   }
   return {shapedArray(lower, arguments.shape), shapedArray(upper, arguments.shape),
-          fctable::measurementLine(measurement, fctable::applyConventions(
-                                                    {}, fctable::ConventionScope::None, false))};
+          modelLine(measurement)};
+}
+
+// The mu and levels of a belt or a coverage, broadcast, read as --mu and
+// --cl.
+struct MeansAndLevels {
+  Broadcast arguments;
+  std::vector<double> mus;
+  std::vector<double> levels;
+};
+
+MeansAndLevels meansAndLevels(Command command, const py::object& mu, const py::object& cl) {
+  MeansAndLevels read{broadcast({mu, cl}), {}, {}};
+  for (std::size_t i = 0; i < read.arguments.size(); ++i) {
+    read.mus.push_back(readValue(command, "--mu", read.arguments.values[0][i]));
+    read.levels.push_back(readValue(command, "--cl", read.arguments.values[1][i]));
+  }
+  return read;
+}
+
+GaussianBeltResult gaussianBelt(const py::object& mu, const py::object& cl, double sigma,
+                                const Range& range) {
+  const Command command = Command::GaussianBelt;
+  const fctable::GaussianMeasurement measurement = measurementOf(command, sigma, range);
+  const MeansAndLevels read = meansAndLevels(command, mu, cl);
+  const std::size_t size = read.mus.size();
+  std::vector<double> x1(size);
+  std::vector<double> x2(size);
+  std::vector<double> probability(size);
+  {
+    py::gil_scoped_release release;
+    for (std::size_t i = 0; i < size; ++i) {
+      const fctable::GaussianRegion region =
+          fctable::computeGaussianBelt(measurement, read.levels[i], {read.mus[i]}).regions.front();
+      x1[i] = region.x1;
+      x2[i] = region.x2;
+      probability[i] = region.probability;
+    }
+  }
+  const auto& shape = read.arguments.shape;
+  return {shapedArray(x1, shape), shapedArray(x2, shape), shapedArray(probability, shape),
+          modelLine(measurement)};
+}
+
+GaussianCoverageResult gaussianCoverage(const py::object& mu, const py::object& cl, double sigma,
+                                        const Range& range) {
+  const Command command = Command::GaussianCoverage;
+  const fctable::GaussianMeasurement measurement = measurementOf(command, sigma, range);
+  const MeansAndLevels read = meansAndLevels(command, mu, cl);
+  std::vector<double> values(read.mus.size());
+  {
+    py::gil_scoped_release release;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      values[i] = fctable::computeGaussianCoverage(measurement, read.levels[i], {read.mus[i]})
+                      .values.front();
+    }
+  }
+  return {shapedArray(values, read.arguments.shape), modelLine(measurement)};
 }
 
 const char* const kGaussianIntervalDoc =
@@ -98,6 +178,51 @@ Examples
 array([0.4 , 1.64, 2.64, 4.64])
 )";
 
+const char* const kGaussianBeltDoc =
+    R"(gaussian_belt(mu, cl=0.9, *, sigma=1.0, range=(0.0, inf))
+--
+
+The acceptance region [x1, x2] of each mean mu of a Gaussian measurement:
+the x of largest ordering ratio holding cl, as `fc-table belt --gaussian`
+gives it. mu (each within the range) and cl broadcast together.
+
+Returns
+-------
+GaussianBelt
+    .x1, .x2 (-inf or inf where the region reaches that far) and
+    .probability: float arrays of the broadcast shape; .model.
+
+Raises
+------
+ValueError
+    For a value fc-table refuses, with its message.
+
+Examples
+--------
+>>> fcsens.gaussian_belt(2.0).x2.round(2)
+3.64
+)";
+
+const char* const kGaussianCoverageDoc =
+    R"(gaussian_coverage(mu, cl=0.9, *, sigma=1.0, range=(0.0, inf))
+--
+
+The coverage of the intervals of a Gaussian measurement at each true mu
+(each within the range): the probability of the x whose interval holds mu,
+as `fc-table coverage --gaussian` gives it. x is continuous, so it is the
+level, to the precision of the intervals' ends (1e-9).
+
+Returns
+-------
+GaussianCoverage
+    .coverage: a float array of the broadcast shape of mu and cl; .model.
+
+Raises
+------
+ValueError
+    For a value fc-table refuses, with its message.
+)";
+
 }  // namespace
 
 void bindGaussianInterval(py::module_& module) {
@@ -108,7 +233,23 @@ void bindGaussianInterval(py::module_& module) {
       .def_readonly("model", &GaussianIntervalResult::model, "The measurement, as fc-table names it.");
   module.def("gaussian_interval", &gaussianInterval, kGaussianIntervalDoc, py::arg("x"),
              py::arg("cl") = 0.9, py::kw_only(), py::arg("sigma") = 1.0,
-             py::arg("range") = std::pair<double, double>(0.0, INFINITY));
+             py::arg("range") = Range(0.0, INFINITY));
+  py::class_<GaussianBeltResult>(module, "GaussianBelt", "The regions of fcsens.gaussian_belt.")
+      .def_readonly("x1", &GaussianBeltResult::x1, "The lower ends of the regions.")
+      .def_readonly("x2", &GaussianBeltResult::x2, "The upper ends of the regions.")
+      .def_readonly("probability", &GaussianBeltResult::probability,
+                    "The probability of each region at its mu.")
+      .def_readonly("model", &GaussianBeltResult::model, "The measurement, as fc-table names it.");
+  module.def("gaussian_belt", &gaussianBelt, kGaussianBeltDoc, py::arg("mu"), py::arg("cl") = 0.9,
+             py::kw_only(), py::arg("sigma") = 1.0, py::arg("range") = Range(0.0, INFINITY));
+  py::class_<GaussianCoverageResult>(module, "GaussianCoverage",
+                                     "The coverage of fcsens.gaussian_coverage.")
+      .def_readonly("coverage", &GaussianCoverageResult::coverage, "The coverage at each mu.")
+      .def_readonly("model", &GaussianCoverageResult::model,
+                    "The measurement, as fc-table names it.");
+  module.def("gaussian_coverage", &gaussianCoverage, kGaussianCoverageDoc, py::arg("mu"),
+             py::arg("cl") = 0.9, py::kw_only(), py::arg("sigma") = 1.0,
+             py::arg("range") = Range(0.0, INFINITY));
 }
 
 }  // namespace fcsens_python

@@ -52,3 +52,29 @@ def test_broadcasts_and_scales_with_sigma():
 def test_refusals_are_value_errors_naming_the_keyword(call, message):
     with pytest.raises(ValueError, match=message):
         call()
+
+
+def test_belt_and_coverage_equal_the_command_lines_json(fc_table_json):
+    mus = np.array([0.0, 0.5, 2.0, 4.0])
+    rows = fc_table_json("belt", "--gaussian", "--cl", "95", "--mu", "0,0.5,2,4",
+                         "--sigma", "2")["results"]
+    belt = fcsens.gaussian_belt(mus, 95, sigma=2.0)
+    assert belt.x1.tolist() == [-math.inf if row["x1"] is None else row["x1"] for row in rows]
+    assert belt.x2.tolist() == [row["x2"] for row in rows]
+    assert belt.probability.tolist() == [row["probability"] for row in rows]
+    rows = fc_table_json("coverage", "--gaussian", "--cl", "90", "--mu", "0,0.3,1",
+                         "--range", "0:1")["results"]
+    coverage = fcsens.gaussian_coverage(np.array([0.0, 0.3, 1.0]), range=(0.0, 1.0))
+    assert coverage.coverage.tolist() == [row["coverage"] for row in rows]
+    assert np.allclose(coverage.coverage, 0.9, atol=1e-9)
+
+
+def test_belt_and_coverage_broadcast_and_refuse_a_mean_outside_the_range():
+    belt = fcsens.gaussian_belt(np.array([1.0, 2.0])[:, None], [0.9, 0.95])
+    assert belt.x2.shape == (2, 2)
+    assert belt.x2[1, 1] == fcsens.gaussian_belt(2.0, 0.95).x2
+    assert belt.x2[1, 0].round(2) == 3.64
+    with pytest.raises(ValueError):
+        fcsens.gaussian_belt(-1.0)
+    with pytest.raises(ValueError):
+        fcsens.gaussian_coverage(2.0, range=(0.0, 1.0))

@@ -20,13 +20,15 @@ std::string gaussianBeltReport(const GaussianBelt& belt, const ReportStyle& styl
     case OutputFormat::Json: {
       Json document = measurementDocument(Command::GaussianBelt, style, belt.measurement, belt.applied);
       document["cl"] = belt.cl;
+      document["probability_accuracy"] = belt.probabilityAccuracy;
       document["results"] = table.json();
       return jsonText(document);
     }
     case OutputFormat::Csv:
       return csvCommentLine(Command::GaussianBelt,
                             "acceptance region [x1, x2] of each mu and its probability "
-                            "P(x1 <= x <= x2 | mu), cl = " +
+                            "P(x1 <= x <= x2 | mu) (to " +
+                                accuracyText(belt.probabilityAccuracy) + "), cl = " +
                                 givenValue(belt.cl),
                             model) +
              table.csv(style.digits);
@@ -34,7 +36,8 @@ std::string gaussianBeltReport(const GaussianBelt& belt, const ReportStyle& styl
       break;
   }
   return textHeading("Acceptance regions [x1, x2] of the " + percentText(belt.cl) +
-                         " CL belt of a Gaussian measurement x",
+                         " CL belt of a Gaussian measurement x (probabilities to " +
+                         accuracyText(belt.probabilityAccuracy) + ")",
                      model) +
          table.text(style.digits);
 }

@@ -31,6 +31,7 @@ std::string gaussianCoverageReport(const GaussianCoverage& coverage, const Repor
       Json document = measurementDocument(Command::GaussianCoverage, style, coverage.measurement,
                                           coverage.applied);
       document["cl"] = coverage.cl;
+      document["probability_accuracy"] = coverage.probabilityAccuracy;
       document["results"] = table.json();
       if (lowest < coverage.values.size()) {
         document["minimum"] = {{"coverage", coverage.values[lowest]},
@@ -40,15 +41,18 @@ std::string gaussianCoverageReport(const GaussianCoverage& coverage, const Repor
     }
     case OutputFormat::Csv:
       return csvCommentLine(Command::GaussianCoverage,
-                            what + " at each mu; lowest over the mu given: " + lowestText, model) +
+                            what + " at each mu (to " + accuracyText(coverage.probabilityAccuracy) +
+                                "); lowest over the mu given: " + lowestText,
+                            model) +
              table.csv(style.digits);
     case OutputFormat::Text:
       break;
   }
   std::string title = what;
   title[0] = 'C';
-  return textHeading(title + ": the probability that the interval holds the true mu (exact; x "
-                             "is continuous, so it is the level at every mu)",
+  return textHeading(title + ": the probability that the interval holds the true mu (exact, to " +
+                         accuracyText(coverage.probabilityAccuracy) +
+                         "; x is continuous, so it is the level at every mu)",
                      model) +
          table.text(style.digits) + "\nlowest coverage over the mu given: " + lowestText + "\n";
 }

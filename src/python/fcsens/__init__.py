@@ -12,8 +12,10 @@ those fc-table computes.
     array([1.08, 1.88, 3.04])
 """
 
-from ._fcsens import (Bands, Belt, Coverage, GaussianIntervals, Intervals, __version__, belt,
-                      coverage, gaussian_interval, interval, sensitivity)
+from ._fcsens import (Bands, Belt, Coverage, GaussianBelt, GaussianCoverage, GaussianIntervals,
+                      Intervals, __version__, belt, coverage, gaussian_belt, gaussian_coverage,
+                      gaussian_interval, interval, sensitivity)
 
-__all__ = ["interval", "belt", "coverage", "sensitivity", "gaussian_interval", "Intervals", "Belt",
-           "Coverage", "Bands", "GaussianIntervals"]
+__all__ = ["interval", "belt", "coverage", "sensitivity", "gaussian_interval", "gaussian_belt",
+           "gaussian_coverage", "Intervals", "Belt", "Coverage", "Bands", "GaussianIntervals",
+           "GaussianBelt", "GaussianCoverage"]

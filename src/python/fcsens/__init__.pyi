@@ -78,3 +78,19 @@ class GaussianIntervals:
 
 def gaussian_interval(x: ArrayLike, cl: ArrayLike = 0.9, *, sigma: float = 1.0,
                       range: tuple[float, float] = (0.0, float("inf"))) -> GaussianIntervals: ...
+
+class GaussianBelt:
+    x1: Floats
+    x2: Floats
+    probability: Floats
+    model: str
+
+class GaussianCoverage:
+    coverage: Floats
+    model: str
+
+def gaussian_belt(mu: ArrayLike, cl: ArrayLike = 0.9, *, sigma: float = 1.0,
+                  range: tuple[float, float] = (0.0, float("inf"))) -> GaussianBelt: ...
+
+def gaussian_coverage(mu: ArrayLike, cl: ArrayLike = 0.9, *, sigma: float = 1.0,
+                      range: tuple[float, float] = (0.0, float("inf"))) -> GaussianCoverage: ...

@@ -128,7 +128,8 @@ TEST(GaussianReports, EmptySetIsARow) {
 // -inf (null in JSON).
 TEST(GaussianReports, BeltRegions) {
   EXPECT_EQ(outputOf({"belt", "--gaussian", "--cl", "90", "--mu", "0,1,3"}),
-            "Acceptance regions [x1, x2] of the 90% CL belt of a Gaussian measurement x\n" +
+            "Acceptance regions [x1, x2] of the 90% CL belt of a Gaussian measurement x "
+            "(probabilities to 1e-9)\n" +
                 std::string(kModelLine) +
                 "\n\n"
                 "mu       x1      x2  P(x1..x2)\n"
@@ -165,10 +166,16 @@ TEST(GaussianReports, CoverageAtEachMu) {
   EXPECT_EQ(lines[8].substr(0, 43), "lowest coverage over the mu given: 0.9000 a");
   const json document = jsonOf({"coverage", "--gaussian", "--cl", "95", "--mu", "0,2,7"});
   ASSERT_EQ(document["results"].size(), 3U);
+  // Each coverage is stated to 1e-9 and rounded to it: the level itself,
+  // never a few ulps below it.
+  EXPECT_EQ(document["probability_accuracy"].get<double>(), 1e-9);
   for (const json& result : document["results"]) {
-    EXPECT_NEAR(result["coverage"].get<double>(), 0.95, 1e-9) << result;
+    EXPECT_EQ(result["coverage"].get<double>(), 0.95) << result;
   }
-  EXPECT_NEAR(document["minimum"]["coverage"].get<double>(), 0.95, 1e-9);
+  EXPECT_EQ(document["minimum"]["coverage"].get<double>(), 0.95);
+  EXPECT_EQ(jsonOf({"belt", "--gaussian", "--cl", "95", "--mu", "0,2"})["probability_accuracy"]
+                .get<double>(),
+            1e-9);
 }
 
 }  // namespace

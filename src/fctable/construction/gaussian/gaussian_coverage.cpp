@@ -5,6 +5,7 @@
 
 #include "bracketed_root.h"
 #include "fcsens/gaussian.h"
+#include "fcsens/probability_accuracy.h"
 #include "gaussian_model.h"
 #include "request_checks.h"
 
@@ -33,7 +34,8 @@ GaussianCoverage computeGaussianCoverage(const GaussianMeasurement& measurement,
   checkLevels({cl});
   for (const double mu : mus) model.checkMu(mu);
   GaussianCoverage coverage{measurement, cl, mus, std::vector<double>(mus.size()),
-                            applyConventions({}, ConventionScope::None, false)};
+                            applyConventions({}, ConventionScope::None, false),
+                            kGaussianProbabilityAccuracy};
   const double reach = kTailSigmas * measurement.sigma;
   const double lastAtLow = model.lastXAtLow(cl);
   const double firstAtHigh = model.firstXAtHigh(cl);
@@ -58,7 +60,8 @@ GaussianCoverage computeGaussianCoverage(const GaussianMeasurement& measurement,
     const double to = mu == measurement.low
                           ? lastAtLow
                           : setEnd(reachesDown, std::max(mu, lastAtLow), mu + reach);
-    coverage.values[i] = model.probability(from, to, mu);
+    coverage.values[i] =
+        roundedToAccuracy(model.probability(from, to, mu), kGaussianProbabilityAccuracy);
   });
   return coverage;
 }

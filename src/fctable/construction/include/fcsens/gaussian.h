@@ -48,6 +48,9 @@ struct GaussianBelt {
   double cl;
   std::vector<GaussianRegion> regions;
   AppliedConventions applied;  // none: A and B belong to the Poisson count
+  // Each region's probability is within this of the exact one, and rounded
+  // to it.
+  double probabilityAccuracy;
 };
 
 // The region of each mu (each within the range; std::invalid_argument
@@ -105,6 +108,8 @@ struct GaussianCoverage {
   std::vector<double> mus;
   std::vector<double> values;  // the coverage at each
   AppliedConventions applied;  // none: A and B belong to the Poisson count
+  // Each value is within this of the exact coverage, and rounded to it.
+  double probabilityAccuracy;
 };
 
 // One unit of work per mu, each within the range (std::invalid_argument

@@ -12,6 +12,10 @@ inline constexpr double kPoissonSumAccuracy = 1e-11;
 // A sum of averaged likelihoods (a belt region's probability with
 // uncertainties): each term within 1e-10 relative of its integral.
 inline constexpr double kAveragedSumAccuracy = 1e-10;
+// A probability of a Gaussian measurement (a region's, a coverage): normal
+// tails between ends each solved for to within 1e-9 sigma, where the
+// density is at most 0.4 per sigma.
+inline constexpr double kGaussianProbabilityAccuracy = 1e-9;
 
 // `probability` rounded to the nearest multiple of `accuracy` (a power of
 // ten, 1e-15 or coarser), so that the last digits shown are known: a
