@@ -18,9 +18,7 @@ std::string bandsPlot(const SensitivityGrid& grid, const BandsGrid& bands,
     levels += (levels.empty() ? "" : ", ") + percentText(level);
   const Uncertainties& uncertainties = style.uncertainties;
   SvgChart chart("Upper limit of μ under background only, CL " + levels,
-                 std::string(uncertainties.backgroundWidth > 0.0 ? "nominal background b"
-                                                                 : "background b") +
-                     " (events)",
+                 backgroundAxisLabel(uncertainties),
                  "upper limit of μ (events)");
   chart.subtitle(modelSubtitle(uncertainties));
   chart.startYAtZero();

@@ -47,4 +47,9 @@ std::string plotCaption(const AppliedConventions& applied, const Uncertainties& 
   return caption + "; " + conventionsNote(applied);
 }
 
+std::string backgroundAxisLabel(const Uncertainties& uncertainties) {
+  return std::string(uncertainties.backgroundWidth > 0.0 ? "nominal background b" : "background b") +
+         " (events)";
+}
+
 }  // namespace fctable

@@ -15,6 +15,10 @@ namespace fctable {
 // background and efficiency 1.
 std::string modelSubtitle(const Uncertainties& uncertainties);
 
+// The x axis of a plot over b: "background b (events)", or "nominal
+// background b (events)" when the background is uncertain.
+std::string backgroundAxisLabel(const Uncertainties& uncertainties);
+
 // "b", or "nominal b" when the background is uncertain.
 std::string backgroundName(const Uncertainties& uncertainties);
 

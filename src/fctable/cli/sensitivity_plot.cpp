@@ -34,9 +34,7 @@ std::string sensitivityPlot(const SensitivityGrid& grid, const CalculatorTable* 
                             const ReportStyle& style) {
   const Uncertainties& uncertainties = style.uncertainties;
   SvgChart chart("Average upper limit of μ, " + levelsText(grid.levels) + " CL",
-                 std::string(uncertainties.backgroundWidth > 0.0 ? "nominal background b"
-                                                                 : "background b") +
-                     " (events)",
+                 backgroundAxisLabel(uncertainties),
                  "average upper limit of μ (events)");
   chart.subtitle(modelSubtitle(uncertainties));
   chart.startYAtZero();
