@@ -42,9 +42,11 @@
 
 namespace {
 
-// The largest estimated time of a computation that is run, in seconds (the
-// sanitizers make it several times longer).
-constexpr double kWorkBound = 0.01;
+// The largest estimated time of a computation that is run, in seconds of
+// the optimised build: the fuzz build, instrumented and under the
+// sanitizers, takes 20 to 100 times as long, so that this bound keeps a run
+// to about 10 ms and leaves the time to the inputs.
+constexpr double kWorkBound = 1e-4;
 constexpr std::size_t kMaxArguments = 64;
 constexpr char kWordByte = '\x01';
 

@@ -146,19 +146,46 @@ std::vector<double> parseLevelList(std::string_view text) {
 }
 
 std::optional<std::size_t> firstRepeat(std::span<const double> values) {
-  // Sorted by value, then by position: each value after an equal one is a
-  // repeat, and the one of lowest position is the first.
-  std::vector<std::pair<double, std::size_t>> sorted;
-  sorted.reserve(values.size());
-  for (std::size_t i = 0; i < values.size(); ++i) sorted.emplace_back(values[i] + 0.0, i);
-  std::sort(sorted.begin(), sorted.end());
-  std::optional<std::size_t> first;
-  for (std::size_t k = 1; k < sorted.size(); ++k) {
-    if (sorted[k].first == sorted[k - 1].first) {
-      first = std::min(first.value_or(sorted[k].second), sorted[k].second);
+  // A list is a few rising runs (each range is one): merged pairwise, they
+  // are sorted in n log(runs) steps, so that a range of a million values
+  // with a value or two beside it is not sorted anew.
+  std::vector<double> merged;
+  merged.reserve(values.size());
+  std::vector<std::size_t> starts{0};
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    merged.push_back(values[i] + 0.0);
+    if (i > 0 && !(merged[i - 1] < merged[i])) starts.push_back(i);
+  }
+  starts.push_back(values.size());
+  while (starts.size() > 2) {
+    std::vector<std::size_t> next{0};
+    for (std::size_t k = 0; k + 2 < starts.size(); k += 2) {
+      std::inplace_merge(merged.begin() + static_cast<std::ptrdiff_t>(starts[k]),
+                         merged.begin() + static_cast<std::ptrdiff_t>(starts[k + 1]),
+                         merged.begin() + static_cast<std::ptrdiff_t>(starts[k + 2]));
+      next.push_back(starts[k + 2]);
+    }
+    if (next.back() != values.size()) next.push_back(values.size());
+    starts = std::move(next);
+  }
+  if (std::adjacent_find(merged.begin(), merged.end()) == merged.end()) return std::nullopt;
+  // The values that occur more than once; the repeat is the first position
+  // that holds one of them for the second time.
+  std::vector<double> repeated;
+  for (std::size_t k = 1; k < merged.size(); ++k) {
+    if (merged[k] == merged[k - 1] && (repeated.empty() || repeated.back() != merged[k])) {
+      repeated.push_back(merged[k]);
     }
   }
-  return first;
+  std::vector<bool> seen(repeated.size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const auto found = std::lower_bound(repeated.begin(), repeated.end(), values[i] + 0.0);
+    if (found == repeated.end() || *found != values[i] + 0.0) continue;
+    const auto at = static_cast<std::size_t>(found - repeated.begin());
+    if (seen[at]) return i;
+    seen[at] = true;
+  }
+  return std::nullopt;
 }
 
 double fromPercent(double percent) { return percent == 0.0 ? 0.0 : shifted(percent, -2); }

@@ -401,7 +401,11 @@ Options parseOptions(std::span<const char* const> args) {
   std::map<Command, CLI::App*> commands;
   std::map<Command, GivenOptions> given;
   const std::vector<std::string> typedArgs(words.begin() + 1, words.end());
+  // Only the command named first can be parsed, so only its options are
+  // declared; before --help or --version, every command is.
+  const std::optional<Command> named = commandNamed(words[0]);
   for (const Command command : kCommands) {
+    if (named && command != *named) continue;
     CLI::App* sub = app.add_subcommand(std::string(commandName(command)));
     sub->set_help_flag();
     sub->allow_extras();
@@ -446,8 +450,7 @@ Options parseOptions(std::span<const char* const> args) {
     options.version = !options.topHelp;
     return options;
   }
-  for (const Command command : kCommands) {
-    CLI::App* sub = commands[command];
+  for (const auto& [command, sub] : commands) {
     if (!sub->parsed()) continue;
     const GivenOptions& typed = given.at(command);
     if (typed.flag(*findOption(command, "-h"))) {

@@ -172,6 +172,10 @@ TEST(NumberList, FirstRepeat) {
       {{0.0, -0.0}, 1},
       {{0.5, 0.25 + 0.25}, 1},
       {{0.3, 0.1 + 0.2}, std::nullopt},
+      // Several rising runs, as ranges and single values give.
+      {{4.0, 5.0, 1.0, 2.0, 3.0, 0.0, 6.0}, std::nullopt},
+      {{4.0, 5.0, 1.0, 2.0, 3.0, 0.0, 2.0}, 6},
+      {{1.0, 2.0, 3.0, 0.5, 4.0, 0.25, 3.0, 9.0}, 6},
   };
   for (const auto& c : cases) EXPECT_EQ(firstRepeat(c.values), c.repeat);
 
