@@ -35,7 +35,22 @@ int countsBeyond(double mean) {
 // interval the tool computes.
 constexpr int kMaxRow = 1 << 20;
 
+// The search for the largest q(n | s) ends when a further Newton step
+// would raise q by less than this, relative, and takes the top of the
+// parabola of log q there, whose error is about this to the power 1.5,
+// far below the quadrature's own 1e-10; after kMaxPeakSteps steps it
+// narrows a bracket instead.
+constexpr double kPeakGain = 1e-12;
+constexpr int kMaxPeakSteps = 40;
+constexpr int kChain = 8;
+
 }  // namespace
+
+// log q at the peak (+inf for a count never seen, so that its log R is
+// -inf and it ranks last), and where it is.
+AveragedLikelihood::ConradPeak AveragedLikelihood::peakOf(double q, double s) {
+  return {q > 0.0 ? std::log(q) : std::numeric_limits<double>::infinity(), s};
+}
 
 AveragedLikelihood::AveragedLikelihood(double background, const Uncertainties& uncertainties)
     : background_(background), uncertainties_(uncertainties) {
@@ -108,12 +123,12 @@ std::vector<double> AveragedLikelihood::probabilities(double s, int count,
     while (first < size && a[first] == 0.0) ++first;
     std::size_t last = size;
     while (last > first && a[last - 1] == 0.0) --last;
-    for (std::size_t n = first; n < size; ++n) {
-      const std::size_t lowest = std::max(first, n + 1 > b.size() ? n + 1 - b.size() : 0);
-      const std::size_t highest = std::min(n + 1, last);
-      double sum = 0.0;
-      for (std::size_t k = lowest; k < highest; ++k) sum += a[k] * b[n - k];
-      q[n] = sum;
+    // Term by term of the signal's run, each q[n] summing its products in
+    // the order of k: the inner loop over n has no dependence to wait on.
+    for (std::size_t k = first; k < last; ++k) {
+      const double ak = a[k];
+      const std::size_t end = std::min(size, k + b.size());
+      for (std::size_t n = k; n < end; ++n) q[n] += ak * b[n - k];
     }
     return q;
   };
@@ -125,21 +140,33 @@ double AveragedLikelihood::logBest(int n) const {
   if (uncertainties_.ordering == Ordering::Hill) {
     return logPoissonProbability(n, std::max(static_cast<double>(n), background_));
   }
+  return conradPeak(n).logValue;
+}
+
+// Counts are searched in chains of kChain: the first of a chain from about
+// s = (n - b) / e, the second from the first's peak shifted by a count's
+// worth of signal, each other from the line through the two peaks before
+// it. A count's start, and so its peak to the
+// last digit, thus depends on nothing but the count, whichever thread or
+// walk asks for it first.
+AveragedLikelihood::ConradPeak AveragedLikelihood::conradPeak(int n) const {
   {
     const std::lock_guard<std::mutex> lock(bestLock_);
     const auto at = static_cast<std::size_t>(n);
     if (at < conradBest_.size() && conradBest_[at]) return *conradBest_[at];
   }
-  // A count never seen (its q below what is computed for every s) ranks
-  // last: +inf makes its log R -inf.
-  const double largest = conradBest(n);
-  const double best =
-      largest > 0.0 ? std::log(largest) : std::numeric_limits<double>::infinity();
+  std::optional<double> guess;
+  if (n % kChain > 1) {
+    guess = 2.0 * conradPeak(n - 1).peak - conradPeak(n - 2).peak;
+  } else if (n % kChain == 1) {
+    guess = conradPeak(n - 1).peak + 1.0 / efficiencyMean_;
+  }
+  const ConradPeak peak = conradBest(n, guess);
   const std::lock_guard<std::mutex> lock(bestLock_);
   const auto at = static_cast<std::size_t>(n);
   if (at >= conradBest_.size()) conradBest_.resize(at + 1);
-  conradBest_[at] = best;
-  return best;
+  conradBest_[at] = peak;
+  return peak;
 }
 
 CountLikelihood AveragedLikelihood::countLikelihood(double s, int n) const {
@@ -152,10 +179,53 @@ CountLikelihood AveragedLikelihood::countLikelihood(double s, int n) const {
 }
 
 // The largest q(n | s) over s >= 0. q(n | s) rises to one peak and falls,
-// so the peak is where its slope changes sign: from about s = (n - b) / e,
-// a step down until q rises and up until it falls, then Newton's method on
-// the slope.
-double AveragedLikelihood::conradBest(int n) const {
+// so the peak is at s = 0 when q falls there, and otherwise where its slope
+// changes sign. Newton's method on log q, which is close to a parabola
+// there, from the guess: each step keeps a bracket of the peak, and the
+// search ends when a further step would raise q by less than kPeakGain
+// relative. A search that does not
+// end so (q vanishing on the way) brackets the peak from about
+// s = (n - b) / e and narrows the slope's sign change instead.
+AveragedLikelihood::ConradPeak AveragedLikelihood::conradBest(int n,
+                                                              std::optional<double> guess) const {
+  const double efficiency = uncertainties_.efficiency;
+  const double step = std::sqrt(static_cast<double>(n) + 1.0) / efficiency;
+  // At s = 0 the slope is e (B_{n-1} - B_n), with e the mean efficiency.
+  const auto& b = backgroundRow_;
+  auto row = [&](int k) {
+    return k >= 0 && static_cast<std::size_t>(k) < b.size() ? b[static_cast<std::size_t>(k)] : 0.0;
+  };
+  // Falling at 0 (not merely flat, as past the background's counts where
+  // both are 0), q peaks there.
+  if (row(n) > row(n - 1)) return peakOf(row(n), 0.0);
+
+  double s = guess && *guess > 0.0
+                 ? *guess
+                 : std::max((static_cast<double>(n) - background_) / efficiency, step);
+  double rising = 0.0;  // the slope is positive here
+  double falling = std::numeric_limits<double>::infinity();
+  for (int iteration = 0; iteration < kMaxPeakSteps; ++iteration) {
+    const CountLikelihood at = countLikelihood(s, n);
+    if (!(at.q > 0.0)) break;
+    const double gradient = at.slope / at.q;
+    const double bend = at.curvature / at.q - gradient * gradient;
+    (gradient > 0.0 ? rising : falling) = s;
+    if (bend < 0.0 && 0.5 * gradient * gradient / -bend <= kPeakGain) {
+      // The parabola's top: its error is of the third order in the step.
+      const double gain = 0.5 * gradient * gradient / -bend;
+      return {std::log(at.q) + gain, s - gradient / bend};
+    }
+    double next = bend < 0.0 ? s - gradient / bend : s + std::copysign(step, gradient);
+    if (!(next > rising && next < falling)) {
+      next = std::isfinite(falling) ? 0.5 * (rising + falling) : rising + step;
+    }
+    if (next == s) return peakOf(at.q, s);
+    s = next;
+  }
+  return bracketedPeak(n);
+}
+
+AveragedLikelihood::ConradPeak AveragedLikelihood::bracketedPeak(int n) const {
   const double efficiency = uncertainties_.efficiency;
   const double step = std::sqrt(static_cast<double>(n) + 1.0) / efficiency;
   const double guess = std::max(0.0, (static_cast<double>(n) - background_) / efficiency);
@@ -179,7 +249,7 @@ double AveragedLikelihood::conradBest(int n) const {
   };
   double low = guess;
   while (low > 0.0 && !rises(low)) low = std::max(0.0, low - step);
-  if (low == 0.0 && !rises(0.0)) return row(n);
+  if (low == 0.0 && !rises(0.0)) return peakOf(row(n), 0.0);
   double high = std::max(low, guess) + step;
   for (double more = step; rises(high); more *= 2.0) {
     high += more;
@@ -191,7 +261,9 @@ double AveragedLikelihood::conradBest(int n) const {
   const SignChange peak =
       narrowSignChange([&](double s) { return -evaluate(s).slope; }, low, high, 1e-9,
                        [&](double s) { return -evaluate(s).curvature; });
-  return std::max(evaluate(peak.negative).q, evaluate(peak.nonNegative).q);
+  const double below = evaluate(peak.negative).q;
+  const double above = evaluate(peak.nonNegative).q;
+  return below > above ? peakOf(below, peak.negative) : peakOf(above, peak.nonNegative);
 }
 
 }  // namespace fctable

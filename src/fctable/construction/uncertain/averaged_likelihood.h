@@ -54,7 +54,16 @@ class AveragedLikelihood {
  private:
   // P(k | e s) averaged over the efficiency, k = 0 .. count-1.
   std::vector<double> signalRow(double s, int count) const;
-  double conradBest(int n) const;
+  // Conrad's denominator of count n: log q at the largest q(n | s) over
+  // s >= 0, and the s where it is.
+  struct ConradPeak {
+    double logValue;
+    double peak;
+  };
+  static ConradPeak peakOf(double q, double s);
+  ConradPeak conradPeak(int n) const;
+  ConradPeak conradBest(int n, std::optional<double> guess) const;
+  ConradPeak bracketedPeak(int n) const;
 
   double background_;
   Uncertainties uncertainties_;
@@ -67,7 +76,7 @@ class AveragedLikelihood {
   // q(n | 0): the background's own counts, zero past the last.
   std::vector<double> backgroundRow_;
   mutable std::mutex bestLock_;
-  mutable std::vector<std::optional<double>> conradBest_;
+  mutable std::vector<std::optional<ConradPeak>> conradBest_;
 };
 
 }  // namespace fctable

@@ -15,27 +15,31 @@
 namespace fctable {
 namespace {
 
-// The 21 Kronrod nodes on [-1, 1] with their Kronrod weights and the
-// weights of the 10-point Gauss rule they extend (0 off its nodes).
+// The Kronrod nodes on [-1, 1] with their Kronrod weights and the weights
+// of the Gauss rule of half as many points they extend (0 off its nodes).
+template <std::size_t Points>
 struct KronrodRule {
-  std::array<double, 21> node;
-  std::array<double, 21> kronrod;
-  std::array<double, 21> gauss;
+  std::array<double, Points> node;
+  std::array<double, Points> kronrod;
+  std::array<double, Points> gauss;
 };
 
-KronrodRule makeRule() {
-  using Kronrod = boost::math::quadrature::gauss_kronrod<double, 21>;
-  using Gauss = boost::math::quadrature::gauss<double, 10>;
+template <std::size_t Points>
+KronrodRule<Points> makeRule() {
+  using Kronrod = boost::math::quadrature::gauss_kronrod<double, Points>;
+  using Gauss = boost::math::quadrature::gauss<double, Points / 2>;
   const auto& x = Kronrod::abscissa();  // 0 and the positive nodes
   const auto& w = Kronrod::weights();
-  KronrodRule rule{};
+  // Gauss rules of an even number of points, whose nodes are the odd
+  // ones: 0 is not one of them.
+  static_assert((Points / 2) % 2 == 0);
+  KronrodRule<Points> rule{};
   std::size_t i = 0;
   rule.node[i] = 0.0;
   rule.kronrod[i] = w[0];
-  rule.gauss[i] = 0.0;  // ten Gauss nodes: 0 is not one of them
+  rule.gauss[i] = 0.0;
   ++i;
   for (std::size_t j = 1; j < x.size(); ++j) {
-    // The Gauss nodes are the odd ones.
     const double g = j % 2 == 1 ? Gauss::weights()[j / 2] : 0.0;
     for (const double sign : {-1.0, 1.0}) {
       rule.node[i] = sign * x[j];
@@ -47,8 +51,9 @@ KronrodRule makeRule() {
   return rule;
 }
 
-const KronrodRule& kronrodRule() {
-  static const KronrodRule rule = makeRule();
+template <std::size_t Points>
+const KronrodRule<Points>& kronrodRule() {
+  static const KronrodRule<Points> rule = makeRule<Points>();
   return rule;
 }
 
@@ -112,7 +117,7 @@ struct Scratch {
 // Fills the panel's sums. A node's terms below kUnseen are left out.
 void integratePanel(const NuisanceDensity& density, double scale, int count, Panel& panel,
                     Scratch& scratch) {
-  const KronrodRule& rule = kronrodRule();
+  const auto& rule = kronrodRule<21>();
   const double half = 0.5 * (panel.to - panel.from);
   const double middle = 0.5 * (panel.to + panel.from);
   panel.low = count;
@@ -237,13 +242,29 @@ std::array<double, 3> convolvedAt(double m, int n, const std::vector<double>& ba
   double g0 = 0.0;
   double g1 = 0.0;
   double g2 = 0.0;
-  for (int k = std::max(first, n - size - 1); k < last; ++k) {
+  auto add = [&](int k) {
     const double p = run[static_cast<std::size_t>(k)];
     const int j = n - k;
     if (j < size) g2 += p * background[static_cast<std::size_t>(j)];
     if (j >= 1 && j <= size) g1 += p * background[static_cast<std::size_t>(j - 1)];
     if (j >= 2 && j <= size + 1) g0 += p * background[static_cast<std::size_t>(j - 2)];
+  };
+  // In k's order, as every sum takes its terms: the counts whose three
+  // indices all lie in the row (2 <= j < size) without a test, the few at
+  // either end with one.
+  const int from = std::max(first, n - size - 1);
+  const int bulkFrom = std::max(from, n - size + 1);
+  const int bulkTo = std::max(bulkFrom, std::min(last, n - 1));
+  for (int k = from; k < std::min(bulkFrom, last); ++k) add(k);
+  const double* row = background.data();
+  for (int k = bulkFrom; k < bulkTo; ++k) {
+    const double p = run[static_cast<std::size_t>(k)];
+    const double* at = row + (n - k);
+    g2 += p * at[0];
+    g1 += p * at[-1];
+    g0 += p * at[-2];
   }
+  for (int k = std::max(bulkTo, from); k < last; ++k) add(k);
   return {g0, g1, g2};
 }
 
@@ -261,9 +282,33 @@ CountTerms termsAt(double e, double weight, double s, int n, const std::vector<d
 struct CountPanel {
   double from;
   double to;
+  bool tail;  // integrated with 21 points, not 61
   CountTerms sum;
   CountTerms error;
 };
+
+// One panel of the efficiency's range by the Kronrod rule of `Points`.
+template <std::size_t Points>
+CountPanel countPanel(const NuisanceDensity& efficiency, double s, int n,
+                      const std::vector<double>& background, std::vector<double>& run, double from,
+                      double to) {
+  const KronrodRule<Points>& rule = kronrodRule<Points>();
+  const double half = 0.5 * (to - from);
+  const double middle = 0.5 * (to + from);
+  CountPanel panel{from, to, Points == 21, {}, {}};
+  CountTerms gauss{};
+  for (std::size_t i = 0; i < rule.node.size(); ++i) {
+    const double x = middle + half * rule.node[i];
+    const CountTerms terms =
+        termsAt(efficiency.value(x), half * efficiency.density(x), s, n, background, run);
+    for (std::size_t t = 0; t < terms.size(); ++t) {
+      panel.sum[t] += rule.kronrod[i] * terms[t];
+      gauss[t] += rule.gauss[i] * terms[t];
+    }
+  }
+  for (std::size_t t = 0; t < gauss.size(); ++t) panel.error[t] = std::abs(panel.sum[t] - gauss[t]);
+  return panel;
+}
 
 }  // namespace
 
@@ -274,32 +319,21 @@ CountAverage averagedCount(const NuisanceDensity* efficiency, double knownEffici
     const CountTerms terms = termsAt(knownEfficiency, 1.0, s, n, background, run);
     return {terms[0], terms[1], terms[2]};
   }
-  const KronrodRule& rule = kronrodRule();
-  auto integrate = [&](double from, double to) {
-    const double half = 0.5 * (to - from);
-    const double middle = 0.5 * (to + from);
-    CountPanel panel{from, to, {}, {}};
-    CountTerms gauss{};
-    for (std::size_t i = 0; i < rule.node.size(); ++i) {
-      const double x = middle + half * rule.node[i];
-      const CountTerms terms =
-          termsAt(efficiency->value(x), half * efficiency->density(x), s, n, background, run);
-      for (std::size_t t = 0; t < terms.size(); ++t) {
-        panel.sum[t] += rule.kronrod[i] * terms[t];
-        gauss[t] += rule.gauss[i] * terms[t];
-      }
-    }
-    for (std::size_t t = 0; t < gauss.size(); ++t) panel.error[t] = std::abs(panel.sum[t] - gauss[t]);
-    return panel;
+  // The tails, where the density holds little of the whole, by 21 points;
+  // the bulk by 61, whose Gauss rule of 30 is itself so close on a smooth
+  // integrand that the bulk is rarely halved.
+  auto integrate = [&](double from, double to, bool tail) {
+    return tail ? countPanel<21>(*efficiency, s, n, background, run, from, to)
+                : countPanel<61>(*efficiency, s, n, background, run, from, to);
   };
   // The bulk within 4 standard deviations, and each tail: a smooth g needs
   // no more.
   std::vector<CountPanel> panels;
   const double low = std::max(efficiency->from, efficiency->centre - 4.0 * efficiency->width);
   const double high = std::min(efficiency->to, efficiency->centre + 4.0 * efficiency->width);
-  if (efficiency->from < low) panels.push_back(integrate(efficiency->from, low));
-  panels.push_back(integrate(low, high));
-  if (high < efficiency->to) panels.push_back(integrate(high, efficiency->to));
+  if (efficiency->from < low) panels.push_back(integrate(efficiency->from, low, true));
+  panels.push_back(integrate(low, high, false));
+  if (high < efficiency->to) panels.push_back(integrate(high, efficiency->to, true));
   for (;;) {
     CountTerms total{};
     CountTerms error{};
@@ -328,9 +362,10 @@ CountAverage averagedCount(const NuisanceDensity* efficiency, double knownEffici
         [&](const CountPanel& a, const CountPanel& b) { return share(a) < share(b); });
     const double from = worst->from;
     const double to = worst->to;
+    const bool tail = worst->tail;
     const double middle = 0.5 * (from + to);
-    *worst = integrate(from, middle);
-    panels.push_back(integrate(middle, to));
+    *worst = integrate(from, middle, tail);
+    panels.push_back(integrate(middle, to, tail));
   }
 }
 
