@@ -128,6 +128,7 @@ std::vector<double> AveragedLikelihood::probabilities(double s, int count,
     for (std::size_t k = first; k < last; ++k) {
       const double ak = a[k];
       const std::size_t end = std::min(size, k + b.size());
+#pragma omp simd
       for (std::size_t n = k; n < end; ++n) q[n] += ak * b[n - k];
     }
     return q;

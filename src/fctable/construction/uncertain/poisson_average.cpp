@@ -70,6 +70,11 @@ struct Panel {
 
 // A node's term smaller than this adds nothing a tolerance could see.
 constexpr double kUnseen = 1e-25;
+// A Poisson probability below this is left out of a row, and of the
+// convolution of one count with the background's row: a few hundred such
+// terms add less than 1e-19, no sum the construction compares could show
+// them, and the averaged likelihood's absolute tolerance is 1e-17.
+constexpr double kNegligibleTerm = 1e-22;
 
 // P(k | mean) for the counts k = *low .. *high - 1 around the mode where it
 // is at least `floor`, into row[k]; the rest of `row` is left as it was.
@@ -117,7 +122,7 @@ struct Scratch {
 // Fills the panel's sums. A node's terms below kUnseen are left out.
 void integratePanel(const NuisanceDensity& density, double scale, int count, Panel& panel,
                     Scratch& scratch) {
-  const auto& rule = kronrodRule<21>();
+  const auto& rule = kronrodRule<61>();
   const double half = 0.5 * (panel.to - panel.from);
   const double middle = 0.5 * (panel.to + panel.from);
   panel.low = count;
@@ -160,9 +165,7 @@ std::vector<double> poissonRow(double mean, int count) {
   std::vector<double> row(static_cast<std::size_t>(std::max(count, 0)), 0.0);
   int low = 0;
   int high = 0;
-  // Terms below 1e-22 are not kept, as no sum the construction compares
-  // could show them.
-  if (count > 0) poissonRun(mean, count, 1e-22, row.data(), &low, &high);
+  if (count > 0) poissonRun(mean, count, kNegligibleTerm, row.data(), &low, &high);
   return row;
 }
 
@@ -183,7 +186,7 @@ std::vector<double> averagedPoissonRow(const NuisanceDensity& density, double sc
     panels.push_back(std::move(panel));
   };
 
-  constexpr int kFirstPanels = 4;
+  constexpr int kFirstPanels = 2;
   const double step = (density.to - density.from) / kFirstPanels;
   for (int p = 0; p < kFirstPanels; ++p) {
     const double from = density.from + step * p;
@@ -231,12 +234,12 @@ std::vector<double> averagedPoissonRow(const NuisanceDensity& density, double sc
 namespace {
 
 // g_{n-2}, g_{n-1} and g_n at signal mean m: a Poisson run of m (its terms
-// below 1e-25 left out) against the background's row, reversed.
+// below kNegligibleTerm left out) against the background's row, reversed.
 std::array<double, 3> convolvedAt(double m, int n, const std::vector<double>& background,
                                   std::vector<double>& run) {
   int first = 0;
   int last = 0;
-  poissonRun(m, n + 1, kUnseen, run.data(), &first, &last);
+  poissonRun(m, n + 1, kNegligibleTerm, run.data(), &first, &last);
   // g_{n-c} takes B(n - c - k): each term where that index lies in the row.
   const auto size = static_cast<int>(background.size());
   double g0 = 0.0;
