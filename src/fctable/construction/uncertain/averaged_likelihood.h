@@ -22,7 +22,7 @@ struct CountLikelihood {
 };
 
 // The averaged likelihood of one background and its uncertainties. Each
-// integral is taken by adaptive 21-point Gauss-Kronrod quadrature over the
+// integral is taken by adaptive 61-point Gauss-Kronrod quadrature over the
 // density's range (10 standard deviations each side, cut at zero; in log e
 // for a log-normal), every count's value to 1e-10 relative or 1e-17
 // absolute, whichever is larger. The background's integrals are taken once;

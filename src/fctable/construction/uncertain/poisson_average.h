@@ -14,8 +14,8 @@ namespace fctable {
 std::vector<double> poissonRow(double mean, int count);
 
 // For k = 0 .. count-1 the integral over the density's range of
-// P(k | scale v(x)) density(x) dx, by adaptive 21-point Gauss-Kronrod
-// quadrature of the whole row at once: a panel is halved until the
+// P(k | scale v(x)) density(x) dx, by adaptive 61-point Gauss-Kronrod
+// quadrature of the whole row at once, from two panels: a panel is halved until the
 // Kronrod-Gauss differences of every count, summed over the panels, are
 // within kRelativeTolerance of its value or kAbsoluteTolerance. Throws
 // std::runtime_error if that takes more than kMaxPanels panels.
@@ -30,7 +30,8 @@ std::vector<double> averagedPoissonRow(const NuisanceDensity& density, double sc
 // the efficiency's density (or e = knownEfficiency without one). Since
 // d/ds P(k | e s) = e (P(k - 1 | e s) - P(k | e s)), the slope is
 // E[e (g_{n-1} - g_n)] and the curvature E[e^2 (g_{n-2} - 2 g_{n-1} + g_n)].
-// By adaptive 21-point Gauss-Kronrod quadrature of these alone: the value
+// By adaptive Gauss-Kronrod quadrature of these alone (61 points over the
+// density's 4 standard deviations each side, 21 over each tail): the value
 // and the slope each to kRelativeTolerance of the value (of its positive
 // parts for the slope) or kAbsoluteTolerance; the curvature as it comes
 // out (it only steers the search for the largest value). Needs s > 0.
