@@ -460,6 +460,12 @@ Options parseOptions(std::span<const char* const> args) {
     }
     if (!sub->remaining().empty())
       throw UsageError(unknownArgument(typed, sub->remaining().front()));
+    // Words the command's parse hands back, those after "++", are refused
+    // rather than dropped.
+    if (!app.remaining().empty()) {
+      const bool handedBack = std::find(words.begin(), words.end(), "++") != words.end();
+      throw UsageError(unknownArgument(typed, handedBack ? "++" : app.remaining().front()));
+    }
     const std::optional<Command> gaussian = gaussianCommandOf(command);
     return optionsOf(gaussian ? modelChosen(typed, given.at(*gaussian)) : typed);
   }

@@ -74,6 +74,8 @@ TEST(CommandLine, MisuseExitsWithStatus2AndOneLineSayingWhatToType) {
       {{"table.dat"}, "unknown command 'table.dat'"},
       {{"interval", "belt"}, "give one command, not interval and belt"},
       {{"interval", "--n", "3", "--b", "1", "extra"}, "unexpected argument 'extra'"},
+      // The words after "++" are not silently left unread.
+      {{"interval", "--n", "3", "--b", "1", "++", "--cl", "0.99"}, "unexpected argument '++'"},
       // The first thing a physicist tries: the table refuses, and says how.
       {{"--backgrounds", "2.2", "--cl", "0.9"},
        "--cl is not an option of table (it is one of sensitivity, interval, belt and coverage); "

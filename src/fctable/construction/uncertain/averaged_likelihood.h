@@ -22,10 +22,11 @@ struct CountLikelihood {
 };
 
 // The averaged likelihood of one background and its uncertainties. Each
-// integral is taken by adaptive 61-point Gauss-Kronrod quadrature over the
-// density's range (10 standard deviations each side, cut at zero; in log e
-// for a log-normal), every count's value to 1e-10 relative or 1e-17
-// absolute, whichever is larger. The background's integrals are taken once;
+// integral is taken by adaptive Gauss-Kronrod quadrature (61 points a
+// panel, 21 in the tails of one count's average) over the density's range
+// (10 standard deviations each side, cut at zero; in log e for a
+// log-normal), every count's value to 1e-10 relative or 1e-17 absolute,
+// whichever is larger. The background's integrals are taken once;
 // the efficiency's at each s.
 class AveragedLikelihood {
  public:
