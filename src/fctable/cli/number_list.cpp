@@ -168,7 +168,6 @@ std::optional<std::size_t> firstRepeat(std::span<const double> values) {
     if (next.back() != values.size()) next.push_back(values.size());
     starts = std::move(next);
   }
-  if (std::adjacent_find(merged.begin(), merged.end()) == merged.end()) return std::nullopt;
   // The values that occur more than once; the repeat is the first position
   // that holds one of them for the second time.
   std::vector<double> repeated;
@@ -177,6 +176,7 @@ std::optional<std::size_t> firstRepeat(std::span<const double> values) {
       repeated.push_back(merged[k]);
     }
   }
+  if (repeated.empty()) return std::nullopt;
   std::vector<bool> seen(repeated.size());
   for (std::size_t i = 0; i < values.size(); ++i) {
     const auto found = std::lower_bound(repeated.begin(), repeated.end(), values[i] + 0.0);

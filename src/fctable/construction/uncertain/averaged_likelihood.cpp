@@ -147,9 +147,8 @@ double AveragedLikelihood::logBest(int n) const {
 // Counts are searched in chains of kChain: the first of a chain from about
 // s = (n - b) / e, the second from the first's peak shifted by a count's
 // worth of signal, each other from the line through the two peaks before
-// it. A count's start, and so its peak to the
-// last digit, thus depends on nothing but the count, whichever thread or
-// walk asks for it first.
+// it. A count's start, and so its peak to the last digit, thus depends on
+// nothing but the count, whichever thread or walk asks for it first.
 AveragedLikelihood::ConradPeak AveragedLikelihood::conradPeak(int n) const {
   {
     const std::lock_guard<std::mutex> lock(bestLock_);
@@ -170,6 +169,16 @@ AveragedLikelihood::ConradPeak AveragedLikelihood::conradPeak(int n) const {
   return peak;
 }
 
+double AveragedLikelihood::backgroundAt(int k) const {
+  const auto at = static_cast<std::size_t>(k);
+  return k >= 0 && at < backgroundRow_.size() ? backgroundRow_[at] : 0.0;
+}
+
+// About a standard deviation of the signal that gives count n.
+double AveragedLikelihood::peakStep(int n) const {
+  return std::sqrt(static_cast<double>(n) + 1.0) / uncertainties_.efficiency;
+}
+
 CountLikelihood AveragedLikelihood::countLikelihood(double s, int n) const {
   if (!(s > 0.0) || n < 0 || n >= kMaxRow) {
     throw std::length_error("signal mean beyond the averaged likelihood's reach");
@@ -184,21 +193,17 @@ CountLikelihood AveragedLikelihood::countLikelihood(double s, int n) const {
 // changes sign. Newton's method on log q, which is close to a parabola
 // there, from the guess: each step keeps a bracket of the peak, and the
 // search ends when a further step would raise q by less than kPeakGain
-// relative. A search that does not
-// end so (q vanishing on the way) brackets the peak from about
-// s = (n - b) / e and narrows the slope's sign change instead.
+// relative. A search that does not end so (q vanishing on the way)
+// brackets the peak from about s = (n - b) / e and narrows the slope's
+// sign change instead.
 AveragedLikelihood::ConradPeak AveragedLikelihood::conradBest(int n,
                                                               std::optional<double> guess) const {
   const double efficiency = uncertainties_.efficiency;
-  const double step = std::sqrt(static_cast<double>(n) + 1.0) / efficiency;
+  const double step = peakStep(n);
   // At s = 0 the slope is e (B_{n-1} - B_n), with e the mean efficiency.
-  const auto& b = backgroundRow_;
-  auto row = [&](int k) {
-    return k >= 0 && static_cast<std::size_t>(k) < b.size() ? b[static_cast<std::size_t>(k)] : 0.0;
-  };
-  // Falling at 0 (not merely flat, as past the background's counts where
+  // Falling there (not merely flat, as past the background's counts where
   // both are 0), q peaks there.
-  if (row(n) > row(n - 1)) return peakOf(row(n), 0.0);
+  if (backgroundAt(n) > backgroundAt(n - 1)) return peakOf(backgroundAt(n), 0.0);
 
   double s = guess && *guess > 0.0
                  ? *guess
@@ -211,11 +216,11 @@ AveragedLikelihood::ConradPeak AveragedLikelihood::conradBest(int n,
     const double gradient = at.slope / at.q;
     const double bend = at.curvature / at.q - gradient * gradient;
     (gradient > 0.0 ? rising : falling) = s;
-    if (bend < 0.0 && 0.5 * gradient * gradient / -bend <= kPeakGain) {
-      // The parabola's top: its error is of the third order in the step.
-      const double gain = 0.5 * gradient * gradient / -bend;
-      return {std::log(at.q) + gain, s - gradient / bend};
-    }
+    // What the next step would add to log q, where log q bends down; there
+    // the parabola's top has an error of the third order in the step.
+    const double gain = bend < 0.0 ? 0.5 * gradient * gradient / -bend
+                                   : std::numeric_limits<double>::infinity();
+    if (gain <= kPeakGain) return {std::log(at.q) + gain, s - gradient / bend};
     double next = bend < 0.0 ? s - gradient / bend : s + std::copysign(step, gradient);
     if (!(next > rising && next < falling)) {
       next = std::isfinite(falling) ? 0.5 * (rising + falling) : rising + step;
@@ -227,9 +232,9 @@ AveragedLikelihood::ConradPeak AveragedLikelihood::conradBest(int n,
 }
 
 AveragedLikelihood::ConradPeak AveragedLikelihood::bracketedPeak(int n) const {
-  const double efficiency = uncertainties_.efficiency;
-  const double step = std::sqrt(static_cast<double>(n) + 1.0) / efficiency;
-  const double guess = std::max(0.0, (static_cast<double>(n) - background_) / efficiency);
+  const double step = peakStep(n);
+  const double guess =
+      std::max(0.0, (static_cast<double>(n) - background_) / uncertainties_.efficiency);
   // The last point evaluated, for the slope's own derivative there.
   double lastS = -1.0;
   CountLikelihood last{};
@@ -240,17 +245,12 @@ AveragedLikelihood::ConradPeak AveragedLikelihood::bracketedPeak(int n) const {
     }
     return last;
   };
-  // At s = 0 the slope is e (B_{n-1} - B_n), with e the mean efficiency.
-  const auto& b = backgroundRow_;
-  auto row = [&](int k) {
-    return k >= 0 && static_cast<std::size_t>(k) < b.size() ? b[static_cast<std::size_t>(k)] : 0.0;
-  };
   auto rises = [&](double s) {
-    return s > 0.0 ? evaluate(s).slope > 0.0 : row(n - 1) > row(n);
+    return s > 0.0 ? evaluate(s).slope > 0.0 : backgroundAt(n - 1) > backgroundAt(n);
   };
   double low = guess;
   while (low > 0.0 && !rises(low)) low = std::max(0.0, low - step);
-  if (low == 0.0 && !rises(0.0)) return peakOf(row(n), 0.0);
+  if (low == 0.0 && !rises(0.0)) return peakOf(backgroundAt(n), 0.0);
   double high = std::max(low, guess) + step;
   for (double more = step; rises(high); more *= 2.0) {
     high += more;

@@ -64,6 +64,9 @@ class AveragedLikelihood {
   static ConradPeak peakOf(double q, double s);
   ConradPeak conradPeak(int n) const;
   ConradPeak conradBest(int n, std::optional<double> guess) const;
+  // q(k | 0), 0 outside the background's row.
+  double backgroundAt(int k) const;
+  double peakStep(int n) const;
   ConradPeak bracketedPeak(int n) const;
 
   double background_;

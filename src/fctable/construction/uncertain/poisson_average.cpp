@@ -267,7 +267,7 @@ std::array<double, 3> convolvedAt(double m, int n, const std::vector<double>& ba
     g1 += p * at[-1];
     g0 += p * at[-2];
   }
-  for (int k = std::max(bulkTo, from); k < last; ++k) add(k);
+  for (int k = bulkTo; k < last; ++k) add(k);
   return {g0, g1, g2};
 }
 

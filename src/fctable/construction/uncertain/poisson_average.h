@@ -15,9 +15,9 @@ std::vector<double> poissonRow(double mean, int count);
 
 // For k = 0 .. count-1 the integral over the density's range of
 // P(k | scale v(x)) density(x) dx, by adaptive 61-point Gauss-Kronrod
-// quadrature of the whole row at once, from two panels: a panel is halved until the
-// Kronrod-Gauss differences of every count, summed over the panels, are
-// within kRelativeTolerance of its value or kAbsoluteTolerance. Throws
+// quadrature of the whole row at once, from two panels: a panel is halved
+// until the Kronrod-Gauss differences of every count, summed over the
+// panels, are within kRelativeTolerance of its value or kAbsoluteTolerance. Throws
 // std::runtime_error if that takes more than kMaxPanels panels.
 inline constexpr double kRelativeTolerance = 1e-10;
 inline constexpr double kAbsoluteTolerance = 1e-17;
