@@ -78,6 +78,7 @@ AveragedLikelihood::AveragedLikelihood(double background, const Uncertainties& u
   }
   // The counts beyond the last that holds 1e-17 are taken as none.
   cutTail(backgroundRow_, kAbsoluteTolerance);
+  paddedBackground_ = PaddedRow(backgroundRow_);
 }
 
 AveragedLikelihood::~AveragedLikelihood() = default;
@@ -114,23 +115,9 @@ std::vector<double> AveragedLikelihood::probabilities(double s, int count,
       if (size > 1) signalSlope[1] = efficiencyMean_;
     }
   }
-  const std::vector<double>& b = backgroundRow_;
-  // The signal's counts are zero outside a run around e s: only the
-  // products of that run add anything.
   auto convolve = [&](const std::vector<double>& a) {
     std::vector<double> q(size, 0.0);
-    std::size_t first = 0;
-    while (first < size && a[first] == 0.0) ++first;
-    std::size_t last = size;
-    while (last > first && a[last - 1] == 0.0) --last;
-    // Term by term of the signal's run, each q[n] summing its products in
-    // the order of k: the inner loop over n has no dependence to wait on.
-    for (std::size_t k = first; k < last; ++k) {
-      const double ak = a[k];
-      const std::size_t end = std::min(size, k + b.size());
-#pragma omp simd
-      for (std::size_t n = k; n < end; ++n) q[n] += ak * b[n - k];
-    }
+    convolveRow(a.data(), size, paddedBackground_, q.data());
     return q;
   };
   if (slopes) *slopes = convolve(signalSlope);

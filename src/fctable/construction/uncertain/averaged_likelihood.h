@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fcsens/uncertainties.h"
+#include "row_convolution.h"
 
 namespace fctable {
 
@@ -79,6 +80,7 @@ class AveragedLikelihood {
   double efficiencyMean_;  // the mean of the efficiency's density
   // q(n | 0): the background's own counts, zero past the last.
   std::vector<double> backgroundRow_;
+  PaddedRow paddedBackground_;  // the same, as the row convolution reads it
   mutable std::mutex bestLock_;
   mutable std::vector<std::optional<ConradPeak>> conradBest_;
 };

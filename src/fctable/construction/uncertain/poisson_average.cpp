@@ -76,17 +76,22 @@ constexpr double kUnseen = 1e-25;
 // them, and the averaged likelihood's absolute tolerance is 1e-17.
 constexpr double kNegligibleTerm = 1e-22;
 
-// P(k | mean) for the counts k = *low .. *high - 1 around the mode where it
-// is at least `floor`, into row[k]; the rest of `row` is left as it was.
-// An empty run (low = high) when even the mode is below it.
-void poissonRun(double mean, int count, double floor, double* row, int* low, int* high) {
+// P(k | mean) for the counts k = *low .. *high - 1 of from .. count-1
+// around the mode (the nearest of them to it) where it is at least
+// `floor`, into row[k]; the rest of `row` is left as it was. An empty run
+// (low = high) when even that count is below it.
+void poissonRun(double mean, int from, int count, double floor, double* row, int* low,
+                int* high) {
   if (!(mean > 0.0)) {
-    row[0] = 1.0;
-    *low = 0;
-    *high = floor <= 1.0 ? 1 : 0;
+    *low = *high = from;
+    if (from == 0 && floor <= 1.0) {
+      row[0] = 1.0;
+      *high = 1;
+    }
     return;
   }
-  const int mode = static_cast<int>(std::min(std::floor(mean), static_cast<double>(count - 1)));
+  const int mode = static_cast<int>(
+      std::clamp(std::floor(mean), static_cast<double>(from), static_cast<double>(count - 1)));
   const double peak = poissonProbability(mode, mean);
   if (peak < floor) {
     *low = *high = mode;
@@ -101,7 +106,7 @@ void poissonRun(double mean, int count, double floor, double* row, int* low, int
   }
   *high = k;
   k = mode - 1;
-  for (double p = peak; k >= 0; --k) {
+  for (double p = peak; k >= from; --k) {
     p *= static_cast<double>(k + 1) / mean;
     if (p < floor) break;
     row[k] = p;
@@ -135,7 +140,7 @@ void integratePanel(const NuisanceDensity& density, double scale, int count, Pan
     const double gauss = weight * rule.gauss[i];
     int low = 0;
     int high = 0;
-    poissonRun(scale * density.value(x), count, kUnseen / kronrod, scratch.row.data(), &low,
+    poissonRun(scale * density.value(x), 0, count, kUnseen / kronrod, scratch.row.data(), &low,
                &high);
     if (low >= high) continue;
     panel.low = std::min(panel.low, low);
@@ -165,7 +170,7 @@ std::vector<double> poissonRow(double mean, int count) {
   std::vector<double> row(static_cast<std::size_t>(std::max(count, 0)), 0.0);
   int low = 0;
   int high = 0;
-  if (count > 0) poissonRun(mean, count, kNegligibleTerm, row.data(), &low, &high);
+  if (count > 0) poissonRun(mean, 0, count, kNegligibleTerm, row.data(), &low, &high);
   return row;
 }
 
@@ -237,11 +242,12 @@ namespace {
 // below kNegligibleTerm left out) against the background's row, reversed.
 std::array<double, 3> convolvedAt(double m, int n, const std::vector<double>& background,
                                   std::vector<double>& run) {
+  // g_{n-c} takes B(n - c - k): each term where that index lies in the row,
+  // so the run is wanted from k = n - size - 1 on only.
+  const auto size = static_cast<int>(background.size());
   int first = 0;
   int last = 0;
-  poissonRun(m, n + 1, kNegligibleTerm, run.data(), &first, &last);
-  // g_{n-c} takes B(n - c - k): each term where that index lies in the row.
-  const auto size = static_cast<int>(background.size());
+  poissonRun(m, std::max(0, n - size - 1), n + 1, kNegligibleTerm, run.data(), &first, &last);
   double g0 = 0.0;
   double g1 = 0.0;
   double g2 = 0.0;

@@ -4,6 +4,7 @@
 #include "uncertain_stretches.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -53,7 +54,11 @@ class StretchWalk {
   std::vector<MuStretch> stretches(double from);
 
  private:
-  Point at(double s, int count);
+  // The model at s, taken from the last four points computed when it is
+  // one of them: a root's search asks for its value and its slope at one
+  // s, and the ends of a piece are often asked for again. The reference is
+  // good until four more points have been computed.
+  const Point& at(double s, int count);
   // Whether m is ranked before n at the point.
   bool before(const Point& point, int m) const {
     const auto i = static_cast<std::size_t>(m);
@@ -89,6 +94,8 @@ class StretchWalk {
   // Each count's log q_best, once it is needed; NaN before.
   std::vector<double> logBest_;
   std::vector<MuStretch> accepted_;
+  std::array<Point, 4> recent_{};
+  std::size_t next_ = 0;
 };
 
 double sumOver(const std::vector<double>& values, const std::vector<char>& set) {
@@ -198,14 +205,19 @@ constexpr double kResolution = 0x1p-41;
 
 // Where f changes sign between `from` and `to`: the bracket, narrowed, as
 // (lower end, upper end).
-template <class F>
-std::pair<double, double> solve(F f, double from, double to) {
-  const SignChange change = narrowSignChange(f, from, to, kResolution);
+template <class F, class Slope = NoSlope>
+std::pair<double, double> solve(F f, double from, double to, Slope slope = {}) {
+  const SignChange change = narrowSignChange(f, from, to, kResolution, slope);
   return std::minmax(change.negative, change.nonNegative);
 }
 
-Point StretchWalk::at(double s, int count) {
-  Point point{s, {}, {}, {}};
+const Point& StretchWalk::at(double s, int count) {
+  for (const Point& point : recent_) {
+    if (point.s == s && static_cast<int>(point.q.size()) == count) return point;
+  }
+  Point& point = recent_[next_];
+  next_ = (next_ + 1) % recent_.size();
+  point = Point{s, {}, {}, {}};
   point.q = likelihood_.probabilities(s, count, &point.slope);
   if (logBest_.size() < point.q.size()) logBest_.resize(point.q.size(), kUnknown);
   point.key.resize(point.q.size());
@@ -217,6 +229,16 @@ Point StretchWalk::at(double s, int count) {
     point.key[m] = rankKey(point.q[m], logBest_[m]);
   }
   return point;
+}
+
+// The point over its first `count` counts.
+Point truncated(const Point& point, int count) {
+  const auto size = static_cast<std::size_t>(count);
+  if (point.q.size() == size) return point;
+  auto first = [&](const std::vector<double>& values) {
+    return std::vector<double>(values.begin(), values.begin() + count);
+  };
+  return {point.s, first(point.q), first(point.slope), first(point.key)};
 }
 
 // log R(m) - log R(n) at the point, and its slope; a key of -inf (q below
@@ -250,8 +272,9 @@ void StretchWalk::swapsOf(const Point& low, const Point& high, int m, int count,
   const KeyGap atLow = keyGap(low, m, n_);
   const KeyGap atHigh = keyGap(high, m, n_);
   auto gapAt = [&](double s) { return keyGap(at(s, count), m, n_).gap; };
+  auto gapSlope = [&](double s) { return keyGap(at(s, count), m, n_).slope; };
   auto crossing = [&](double from, double to) {
-    const auto [left, right] = solve(gapAt, from, to);
+    const auto [left, right] = solve(gapAt, from, to, gapSlope);
     return right > left ? right : left;
   };
   if (before(low, m) != before(high, m)) {
@@ -264,8 +287,7 @@ void StretchWalk::swapsOf(const Point& low, const Point& high, int m, int count,
   }
   // The same order at both ends: two swaps only where the gap turns.
   if (atLow.gap == 0.0 || atHigh.gap == 0.0 || !gapTurns(atLow, atHigh)) return;
-  const auto [left, right] =
-      solve([&](double s) { return keyGap(at(s, count), m, n_).slope; }, low.s, high.s);
+  const auto [left, right] = solve(gapSlope, low.s, high.s);
   const double middle = 0.5 * (left + right);
   const double gap = gapAt(middle);
   if ((gap > 0.0) == (atLow.gap > 0.0) || gap == 0.0) return;
@@ -312,7 +334,8 @@ void StretchWalk::accept(double from, double to) {
 // The last s below the crossing on the accepted side (probability below cl).
 double StretchWalk::levelCrossing(double from, double to, const std::vector<char>& set, int count) {
   auto excess = [&](double s) { return sumOver(at(s, count).q, set) - cl_; };
-  return narrowSignChange(excess, from, to, kResolution).negative;
+  auto slope = [&](double s) { return sumOver(at(s, count).slope, set); };
+  return narrowSignChange(excess, from, to, kResolution, slope).negative;
 }
 
 // The probability of the set turns at most once between the ends (a band
@@ -440,6 +463,17 @@ void StretchWalk::acceptedPart(const Point& low, const Point& high, const std::v
   }
 }
 
+// The walk's step from s: half a Poisson standard deviation of the count
+// there, in s. The step sets only how much is solved for between two
+// samples, not what is found, as long as no gap in log R turns twice
+// within one step. Half the count's whole spread (the uncertainties' widths
+// in it too) is too wide a step for that: at b = 6 with a 20% background
+// width it steps over count 0's island at s = 1.53 to 1.69.
+double walkStep(const AveragedLikelihood& likelihood, double s) {
+  const double efficiency = likelihood.uncertainties().efficiency;
+  return 0.5 * std::sqrt(efficiency * s + likelihood.background() + 1.0) / efficiency;
+}
+
 std::vector<MuStretch> StretchWalk::stretches(double from) {
   const auto j = static_cast<std::size_t>(n_);
   const double efficiency = likelihood_.uncertainties().efficiency;
@@ -454,20 +488,16 @@ std::vector<MuStretch> StretchWalk::stretches(double from) {
   std::optional<Point> previous;
   for (;;) {
     reportUnitProgress(std::min(0.99, (s - from) / (expectedEnd - from)));
-    // A step of half a standard deviation of the count; the step sets only
-    // how much is solved for between two samples, not what is found.
-    const double mean = efficiency * s + background;
-    const double next = s + 0.5 * std::sqrt(mean + 1.0) / efficiency;
+    const double next = s + walkStep(likelihood_, s);
     if (next > kLargestSignal) throw std::length_error("count accepted beyond any signal");
-    // The counts compared grow in blocks, so that a sample serves as the
-    // low end of the next step while they stay the same.
-    constexpr int kBlock = 32;
-    const int count = (std::max(likelihood_.countsAt(next), n_ + 2) + kBlock - 1) / kBlock * kBlock;
-    if (!previous || previous->s != s || static_cast<int>(previous->q.size()) != count) {
-      previous = at(s, count);
-    }
+    auto countsTo = [&](double to) { return std::max(likelihood_.countsAt(to), n_ + 2); };
+    if (!previous) previous = at(s, countsTo(next));
     const Point low = std::move(*previous);
-    const Point high = at(next, count);
+    const int count = static_cast<int>(low.q.size());
+    // The high end holds the counts of the step after it too, so that it
+    // serves as that step's low end; this step compares the low end's.
+    previous = at(next, std::max(count, countsTo(next + walkStep(likelihood_, next))));
+    const Point high = truncated(*previous, count);
     if (std::max(low.q[j], high.q[j]) >= kNegligibleProbability) stepPart(low, high, count, 0);
 
     // The walk ends where the counts above n that are ranked before it hold
@@ -487,7 +517,6 @@ std::vector<MuStretch> StretchWalk::stretches(double from) {
     }
     if (heldAbove >= cl_ && heldBelow <= 0.1 * (1.0 - cl_)) break;
     s = next;
-    previous = high;
   }
   return accepted_;
 }
@@ -503,10 +532,7 @@ std::optional<MuStretch> uncertainTopStretch(const AveragedLikelihood& likelihoo
   if (near > 0.0) {
     // Two steps of the walk below the limit near by: where it is, the walk
     // from there finds it.
-    const double efficiency = likelihood.uncertainties().efficiency;
-    const double step =
-        0.5 * std::sqrt(efficiency * near + likelihood.background() + 1.0) / efficiency;
-    const double from = std::max(0.0, near - 2.0 * step);
+    const double from = std::max(0.0, near - 2.0 * walkStep(likelihood, near));
     const std::vector<MuStretch> above = StretchWalk(likelihood, cl, n).stretches(from);
     if (!above.empty() && (above.back().to > from || from == 0.0)) return above.back();
     if (from == 0.0) return std::nullopt;
