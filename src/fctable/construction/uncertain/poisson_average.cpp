@@ -145,10 +145,16 @@ void integratePanel(const NuisanceDensity& density, double scale, int count, Pan
     if (low >= high) continue;
     panel.low = std::min(panel.low, low);
     panel.high = std::max(panel.high, high);
-    for (int k = low; k < high; ++k) {
-      const auto at = static_cast<std::size_t>(k);
-      scratch.kronrod[at] += kronrod * scratch.row[at];
-      scratch.gauss[at] += gauss * scratch.row[at];
+    // Every count on its own: the loops vectorise. Half the nodes are the
+    // Kronrod rule's alone, with no Gauss weight to add.
+    const double* row = scratch.row.data();
+    double* kronrodSum = scratch.kronrod.data();
+#pragma omp simd
+    for (int k = low; k < high; ++k) kronrodSum[k] += kronrod * row[k];
+    if (gauss != 0.0) {
+      double* gaussSum = scratch.gauss.data();
+#pragma omp simd
+      for (int k = low; k < high; ++k) gaussSum[k] += gauss * row[k];
     }
   }
   if (panel.low >= panel.high) panel.low = panel.high = 0;
