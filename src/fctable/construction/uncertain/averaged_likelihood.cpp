@@ -97,6 +97,7 @@ std::vector<double> AveragedLikelihood::probabilities(double s, int count,
   if (!(s >= 0.0) || count < 1 || count > kMaxRow) {
     throw std::length_error("signal mean beyond the averaged likelihood's reach");
   }
+  rows_.fetch_add(1, std::memory_order_relaxed);
   const auto size = static_cast<std::size_t>(count);
   // One more signal count for the slopes: with P(k | e s) the derivative of
   // its average is (k A_k - (k + 1) A_{k+1}) / s, and at s = 0 it is the

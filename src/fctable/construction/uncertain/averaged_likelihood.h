@@ -3,6 +3,8 @@
 // the denominators of the two orderings' ranking ratio.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -46,6 +48,10 @@ class AveragedLikelihood {
   std::vector<double> probabilities(double s, int count,
                                     std::vector<double>* slopes = nullptr) const;
 
+  // How many rows probabilities() has computed: the measure of a walk's
+  // work.
+  std::size_t rowsComputed() const { return rows_.load(std::memory_order_relaxed); }
+
   // q(n | s) alone, with its derivatives, for s > 0: the signal's counts up
   // to n + 2 only.
   CountLikelihood countLikelihood(double s, int n) const;
@@ -81,6 +87,7 @@ class AveragedLikelihood {
   // q(n | 0): the background's own counts, zero past the last.
   std::vector<double> backgroundRow_;
   PaddedRow paddedBackground_;  // the same, as the row convolution reads it
+  mutable std::atomic<std::size_t> rows_{0};
   mutable std::mutex bestLock_;
   mutable std::vector<std::optional<ConradPeak>> conradBest_;
 };

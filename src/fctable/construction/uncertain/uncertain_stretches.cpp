@@ -376,6 +376,23 @@ void StretchWalk::unimodalPart(const Point& low, const Point& high, const std::v
 
 void StretchWalk::stepPart(const Point& low, const Point& high, int count, int depth) {
   if (settled(low, high, count)) return;
+  // Where n's own q crosses kSmallestRanked its key jumps to or from -inf,
+  // and every count swaps with it at that one s: the step is split there
+  // (found once, to kResolution) rather than each swap solved for.
+  const auto j = static_cast<std::size_t>(n_);
+  if ((low.q[j] >= kSmallestRanked) != (high.q[j] >= kSmallestRanked)) {
+    const auto [left, right] =
+        solve([&](double s) { return at(s, count).q[j] - kSmallestRanked; }, low.s, high.s,
+              [&](double s) { return at(s, count).slope[j]; });
+    const Point lowSide = at(left, count);
+    const Point highSide = at(right, count);
+    stepPart(low, lowSide, count, depth + 1);
+    // n accepted up to the jump: the sliver between the two sides goes with
+    // it.
+    if (!accepted_.empty() && accepted_.back().to == left) accept(left, right);
+    stepPart(highSide, high, count, depth + 1);
+    return;
+  }
   int changing = 0;
   for (int m = 0; m < count && changing < 2; ++m) {
     if (m == n_) continue;

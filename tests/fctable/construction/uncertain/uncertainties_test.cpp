@@ -219,6 +219,21 @@ TEST(Uncertainties, BackgroundUncertaintyWidensSmallCountsUpperLimits) {
   }
 }
 
+// Far below a wide background, count 0 holds so little that its q falls
+// below what ranks it (1e-14) while it is still accepted: its key jumps to
+// -inf there, and every other count swaps with it at that one s. The upper
+// limit is that s, found once: solving each count's swap across the jump
+// took some 52,000 rows.
+TEST(Uncertainties, ACountsLimitWhereItsProbabilityLeavesTheRankedIsFoundOnce) {
+  const AveragedLikelihood likelihood(30.0, widths(0.2, 0.2));
+  const std::vector<MuStretch> stretches = uncertainStretches(likelihood, 0.9, 0);
+  ASSERT_EQ(stretches.size(), 1U);
+  const double upper = stretches.back().to;
+  EXPECT_GE(likelihood.countLikelihood(upper * (1.0 - 1e-9), 0).q, 1e-14);
+  EXPECT_LT(likelihood.countLikelihood(upper * (1.0 + 1e-9), 0).q, 1e-14);
+  EXPECT_LE(likelihood.rowsComputed(), 400U);
+}
+
 TEST(Uncertainties, ConradsLimitsShrinkWithEfficiencyUncertaintyAndHillsDoNot) {
   // 90%, b = 3: the upper limits of n = 0 and 1 at efficiency widths 0, 0.2
   // and 0.4 (the first a width too small to matter). n = 0: Conrad 0.953,
