@@ -68,17 +68,18 @@ AveragedLikelihood::AveragedLikelihood(double background, const Uncertainties& u
     efficiencyMean_ = efficiencyDensity_->mean;
   }
   backgroundTop_ = background;
+  std::vector<double> row;
   if (uncertainties.backgroundWidth > 0.0 && background > 0.0) {
     const NuisanceDensity density =
         nuisanceDensity(background, uncertainties.backgroundWidth, uncertainties.shape);
     backgroundTop_ = upperQuantile(density);
-    backgroundRow_ = averagedPoissonRow(density, 1.0, countsBeyond(backgroundTop_));
+    row = averagedPoissonRow(density, 1.0, countsBeyond(backgroundTop_));
   } else {
-    backgroundRow_ = poissonRow(background, countsBeyond(background));
+    row = poissonRow(background, countsBeyond(background));
   }
   // The counts beyond the last that holds 1e-17 are taken as none.
-  cutTail(backgroundRow_, kAbsoluteTolerance);
-  paddedBackground_ = PaddedRow(backgroundRow_);
+  cutTail(row, kAbsoluteTolerance);
+  backgroundRow_ = PaddedRow(row);
 }
 
 AveragedLikelihood::~AveragedLikelihood() = default;
@@ -118,7 +119,7 @@ std::vector<double> AveragedLikelihood::probabilities(double s, int count,
   }
   auto convolve = [&](const std::vector<double>& a) {
     std::vector<double> q(size, 0.0);
-    convolveRow(a.data(), size, paddedBackground_, q.data());
+    convolveRow(a.data(), size, backgroundRow_, q.data());
     return q;
   };
   if (slopes) *slopes = convolve(signalSlope);
@@ -158,8 +159,8 @@ AveragedLikelihood::ConradPeak AveragedLikelihood::conradPeak(int n) const {
 }
 
 double AveragedLikelihood::backgroundAt(int k) const {
-  const auto at = static_cast<std::size_t>(k);
-  return k >= 0 && at < backgroundRow_.size() ? backgroundRow_[at] : 0.0;
+  return k >= 0 && static_cast<std::size_t>(k) < backgroundRow_.size() ? backgroundRow_.origin()[k]
+                                                                       : 0.0;
 }
 
 // About a standard deviation of the signal that gives count n.

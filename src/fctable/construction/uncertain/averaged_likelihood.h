@@ -85,8 +85,7 @@ class AveragedLikelihood {
   double backgroundTop_;
   double efficiencyMean_;  // the mean of the efficiency's density
   // q(n | 0): the background's own counts, zero past the last.
-  std::vector<double> backgroundRow_;
-  PaddedRow paddedBackground_;  // the same, as the row convolution reads it
+  PaddedRow backgroundRow_;
   mutable std::atomic<std::size_t> rows_{0};
   mutable std::mutex bestLock_;
   mutable std::vector<std::optional<ConradPeak>> conradBest_;

@@ -246,7 +246,7 @@ namespace {
 
 // g_{n-2}, g_{n-1} and g_n at signal mean m: a Poisson run of m (its terms
 // below kNegligibleTerm left out) against the background's row, reversed.
-std::array<double, 3> convolvedAt(double m, int n, const std::vector<double>& background,
+std::array<double, 3> convolvedAt(double m, int n, const PaddedRow& background,
                                   std::vector<double>& run) {
   // g_{n-c} takes B(n - c - k): each term where that index lies in the row,
   // so the run is wanted from k = n - size - 1 on only.
@@ -254,32 +254,21 @@ std::array<double, 3> convolvedAt(double m, int n, const std::vector<double>& ba
   int first = 0;
   int last = 0;
   poissonRun(m, std::max(0, n - size - 1), n + 1, kNegligibleTerm, run.data(), &first, &last);
+  // In k's order, as every sum takes its terms. The indices n - c - k run
+  // from -2 to size + 1, within the row's padding: a term past an end reads
+  // a zero and adds +0, which leaves a sum of non-negative terms as it was.
+  static_assert(PaddedRow::kPad >= 2);
   double g0 = 0.0;
   double g1 = 0.0;
   double g2 = 0.0;
-  auto add = [&](int k) {
-    const double p = run[static_cast<std::size_t>(k)];
-    const int j = n - k;
-    if (j < size) g2 += p * background[static_cast<std::size_t>(j)];
-    if (j >= 1 && j <= size) g1 += p * background[static_cast<std::size_t>(j - 1)];
-    if (j >= 2 && j <= size + 1) g0 += p * background[static_cast<std::size_t>(j - 2)];
-  };
-  // In k's order, as every sum takes its terms: the counts whose three
-  // indices all lie in the row (2 <= j < size) without a test, the few at
-  // either end with one.
-  const int from = std::max(first, n - size - 1);
-  const int bulkFrom = std::max(from, n - size + 1);
-  const int bulkTo = std::max(bulkFrom, std::min(last, n - 1));
-  for (int k = from; k < std::min(bulkFrom, last); ++k) add(k);
-  const double* row = background.data();
-  for (int k = bulkFrom; k < bulkTo; ++k) {
+  const double* row = background.origin();
+  for (int k = first; k < last; ++k) {
     const double p = run[static_cast<std::size_t>(k)];
     const double* at = row + (n - k);
     g2 += p * at[0];
     g1 += p * at[-1];
     g0 += p * at[-2];
   }
-  for (int k = bulkTo; k < last; ++k) add(k);
   return {g0, g1, g2};
 }
 
@@ -287,7 +276,7 @@ std::array<double, 3> convolvedAt(double m, int n, const std::vector<double>& ba
 // positive parts of the latter two.
 using CountTerms = std::array<double, 5>;
 
-CountTerms termsAt(double e, double weight, double s, int n, const std::vector<double>& background,
+CountTerms termsAt(double e, double weight, double s, int n, const PaddedRow& background,
                    std::vector<double>& run) {
   const std::array<double, 3> g = convolvedAt(e * s, n, background, run);
   return {weight * g[2], weight * e * (g[1] - g[2]), weight * e * e * (g[0] - 2.0 * g[1] + g[2]),
@@ -305,7 +294,7 @@ struct CountPanel {
 // One panel of the efficiency's range by the Kronrod rule of `Points`.
 template <std::size_t Points>
 CountPanel countPanel(const NuisanceDensity& efficiency, double s, int n,
-                      const std::vector<double>& background, std::vector<double>& run, double from,
+                      const PaddedRow& background, std::vector<double>& run, double from,
                       double to) {
   const KronrodRule<Points>& rule = kronrodRule<Points>();
   const double half = 0.5 * (to - from);
@@ -328,7 +317,7 @@ CountPanel countPanel(const NuisanceDensity& efficiency, double s, int n,
 }  // namespace
 
 CountAverage averagedCount(const NuisanceDensity* efficiency, double knownEfficiency, double s,
-                           int n, const std::vector<double>& background) {
+                           int n, const PaddedRow& background) {
   std::vector<double> run(static_cast<std::size_t>(n) + 1);
   if (efficiency == nullptr) {
     const CountTerms terms = termsAt(knownEfficiency, 1.0, s, n, background, run);

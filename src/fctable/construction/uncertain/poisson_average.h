@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "nuisance_density.h"
+#include "row_convolution.h"
 
 namespace fctable {
 
@@ -41,6 +42,6 @@ struct CountAverage {
   double curvature;
 };
 CountAverage averagedCount(const NuisanceDensity* efficiency, double knownEfficiency, double s,
-                           int n, const std::vector<double>& background);
+                           int n, const PaddedRow& background);
 
 }  // namespace fctable

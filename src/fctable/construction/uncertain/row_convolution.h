@@ -7,8 +7,9 @@
 
 namespace fctable {
 
-// The background's row B with zeros on either side, which lets the
-// convolution take several signal terms in one pass over the counts.
+// The background's row B with zeros on either side, so that a sum over it
+// reaching a few counts past either end needs no test there (the
+// convolution takes several signal terms in one pass over the counts).
 class PaddedRow {
  public:
   PaddedRow() : PaddedRow(std::vector<double>{}) {}
