@@ -518,21 +518,30 @@ std::vector<MuStretch> StretchWalk::stretches(double from) {
     if (std::max(low.q[j], high.q[j]) >= kNegligibleProbability) stepPart(low, high, count, 0);
 
     // The walk ends where the counts above n that are ranked before it hold
-    // cl and n lies below the bulk of the counts (P(0..n) at most a tenth of
-    // 1 - cl). This is a rule, not a proof: where R(m) / R(n) rises with s
-    // for m > n, the counts above n keep their rank over it, and those
-    // further up pass it before they come to hold probability.
+    // cl, and n lies below the bulk of the counts and the counts above n
+    // ranked after it above the bulk (P(0..n) and their probability each at
+    // most a tenth of 1 - cl). This is a rule, not a proof: where R(m) / R(n)
+    // rises with s for m > n, the counts above n keep their rank over it,
+    // and those further up pass it before they come to hold probability.
+    // Without the second tail it fails at small counts: at b = 6.61, 95%,
+    // widths 10% and 20%, Conrad's ordering, the counts ranked before 0
+    // hold 0.9517 at s = 1.32 while 14 and up, ranked after it, hold 0.047;
+    // as they take more, 0 is accepted again on [1.377, 1.485].
     double heldAbove = 0.0;
     double heldBelow = 0.0;
+    double heldAfter = 0.0;
     for (int m = 0; m < count; ++m) {
       const double q = high.q[static_cast<std::size_t>(m)];
       if (m <= n_) {
         heldBelow += q;
       } else if (before(high, m)) {
         heldAbove += q;
+      } else {
+        heldAfter += q;
       }
     }
-    if (heldAbove >= cl_ && heldBelow <= 0.1 * (1.0 - cl_)) break;
+    const double tail = 0.1 * (1.0 - cl_);
+    if (heldAbove >= cl_ && heldBelow <= tail && heldAfter <= tail) break;
     s = next;
   }
   return accepted_;

@@ -3,6 +3,7 @@
 // reduction to the known background, and the paper's qualitative results.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <cmath>
 #include <limits>
@@ -232,6 +233,29 @@ TEST(Uncertainties, ACountsLimitWhereItsProbabilityLeavesTheRankedIsFoundOnce) {
   EXPECT_GE(likelihood.countLikelihood(upper * (1.0 - 1e-9), 0).q, 1e-14);
   EXPECT_LT(likelihood.countLikelihood(upper * (1.0 + 1e-9), 0).q, 1e-14);
   EXPECT_LE(likelihood.rowsComputed(), 400U);
+}
+
+// At b = 6.5 (95%, widths 10% and 20%, Conrad's ordering) count 0 is
+// accepted on [0, 1.2486] and again on [1.501, 1.529]. At the walk's sample
+// s = 1.369 the counts ranked before 0 hold 0.9542, but 14 and up, ranked
+// after it, still hold 0.0449, and as they take probability from the ranked
+// ones the set falls below cl once more. A walk that ended where the ranked
+// counts held cl missed the island unless a sample fell in it, so the limit
+// depended on where the walk sampled.
+TEST(Uncertainties, AnIslandAfterTheRankedCountsHoldTheLevelIsFound) {
+  const AveragedLikelihood likelihood(
+      6.5, widths(0.1, 0.2, UncertaintyShape::Gauss, Ordering::Conrad));
+  const std::vector<MuStretch> stretches = uncertainStretches(likelihood, 0.95, 0);
+  ASSERT_EQ(stretches.size(), 2U);
+  EXPECT_NEAR(stretches[1].from, 1.500960, 1e-6);
+  EXPECT_NEAR(stretches[1].to, 1.529170, 1e-6);
+  auto accepted = [&](double s) {
+    const std::vector<int> region = uncertainRegion(likelihood, s, 0.95).counts;
+    return std::find(region.begin(), region.end(), 0) != region.end();
+  };
+  EXPECT_TRUE(accepted(0.5 * (stretches[1].from + stretches[1].to)));
+  EXPECT_FALSE(accepted(0.5 * (stretches[0].to + stretches[1].from)));
+  EXPECT_FALSE(accepted(stretches[1].to + 0.01));
 }
 
 TEST(Uncertainties, ConradsLimitsShrinkWithEfficiencyUncertaintyAndHillsDoNot) {

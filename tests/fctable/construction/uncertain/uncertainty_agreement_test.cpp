@@ -107,7 +107,9 @@ INSTANTIATE_TEST_SUITE_P(Uncertainties, AgreementAt,
                          testing::Combine(testing::Values(0.0, 1.0, 3.0, 6.0),
                                           testing::Values(0.0, 0.1, 0.2, 0.4)));
 
-// Conrad's ordering, log-normal shapes and an efficiency other than 1.
+// Conrad's ordering, log-normal shapes and an efficiency other than 1; and
+// backgrounds where count 0 has an island above the s at which the counts
+// ranked before it first hold the level (b = 4: [1.174, 1.329]).
 TEST(UncertaintyAgreement, OtherOrderingsShapesAndEfficiencies) {
   const struct {
     double background;
@@ -119,6 +121,8 @@ TEST(UncertaintyAgreement, OtherOrderingsShapesAndEfficiencies) {
       {3.0, {0.3, 0.3, UncertaintyShape::LogNormal, Ordering::Hill}},
       {3.0, {0.2, 0.0, UncertaintyShape::LogNormal, Ordering::Conrad}},
       {2.0, {0.1, 0.2, UncertaintyShape::Gauss, Ordering::Hill, 0.6}},
+      {4.0, {0.1, 0.2}},
+      {7.5, {0.4, 0.1}},
   };
   for (const auto& c : cases) expectAgreement(c.background, c.model, 10);
 }
