@@ -13,6 +13,7 @@
 #include "poisson.h"
 #include "poisson_average.h"
 #include "poisson_tail.h"
+#include "signal_rows.h"
 
 namespace fctable {
 namespace {
@@ -52,8 +53,9 @@ AveragedLikelihood::ConradPeak AveragedLikelihood::peakOf(double q, double s) {
   return {q > 0.0 ? std::log(q) : std::numeric_limits<double>::infinity(), s};
 }
 
-AveragedLikelihood::AveragedLikelihood(double background, const Uncertainties& uncertainties)
-    : background_(background), uncertainties_(uncertainties) {
+AveragedLikelihood::AveragedLikelihood(double background, const Uncertainties& uncertainties,
+                                       SignalRows* signalRows)
+    : background_(background), uncertainties_(uncertainties), signalRows_(signalRows) {
   checkUncertainties(uncertainties);
   if (!(background >= 0.0 && std::isfinite(background))) {
     throw std::invalid_argument("the background must be a number of 0 or more");
@@ -86,7 +88,11 @@ AveragedLikelihood::~AveragedLikelihood() = default;
 
 std::vector<double> AveragedLikelihood::signalRow(double s, int count) const {
   if (!efficiencyDensity_ || s <= 0.0) return poissonRow(uncertainties_.efficiency * s, count);
-  return averagedPoissonRow(*efficiencyDensity_, s, count);
+  auto compute = [&](double at, int counts) {
+    return averagedPoissonRow(*efficiencyDensity_, at, counts);
+  };
+  if (signalRows_) return signalRows_->row(s, count, compute);
+  return compute(s, count);
 }
 
 int AveragedLikelihood::countsAt(double s) const {

@@ -16,6 +16,7 @@
 namespace fctable {
 
 struct NuisanceDensity;
+class SignalRows;
 
 // q(n | s) with its first and second derivatives in s.
 struct CountLikelihood {
@@ -33,7 +34,12 @@ struct CountLikelihood {
 // the efficiency's at each s.
 class AveragedLikelihood {
  public:
-  AveragedLikelihood(double background, const Uncertainties& uncertainties);
+  // With `signalRows`, the signal's rows are taken from it and kept in it,
+  // shared with likelihoods of other backgrounds and the same
+  // uncertainties; it must outlive this likelihood, and this likelihood is
+  // then not for use by two threads at once.
+  AveragedLikelihood(double background, const Uncertainties& uncertainties,
+                     SignalRows* signalRows = nullptr);
   ~AveragedLikelihood();
   AveragedLikelihood(const AveragedLikelihood&) = delete;
   AveragedLikelihood& operator=(const AveragedLikelihood&) = delete;
@@ -79,6 +85,7 @@ class AveragedLikelihood {
   double background_;
   Uncertainties uncertainties_;
   std::unique_ptr<NuisanceDensity> efficiencyDensity_;  // null for a known efficiency
+  SignalRows* signalRows_;                                // null when not shared
   // The 1e-15 upper quantiles of the efficiency and background: with them
   // a count past which q(. | s) holds less than 1e-14 is known in advance.
   double efficiencyTop_;

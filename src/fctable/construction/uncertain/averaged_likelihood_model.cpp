@@ -9,6 +9,7 @@
 #include "fcsens/work_passes.h"
 #include "poisson.h"
 #include "poisson_tail.h"
+#include "signal_rows.h"
 #include "uncertain_stretches.h"
 
 namespace fctable {
@@ -42,7 +43,8 @@ std::vector<double> AveragedLikelihoodModel::upperLimits(double cl, int lowest,
                                                          int highest) const {
   std::vector<double> limits;
   for (int n = lowest; n <= highest; ++n) {
-    const std::optional<MuStretch> top = uncertainTopStretch(likelihood_, cl, n, 0.0);
+    const std::optional<MuStretch> top =
+        uncertainTopStretch(likelihood_, cl, n, 0.0, likelihood_.background());
     if (!top) throw std::logic_error("count never accepted");
     limits.push_back(top->to);
   }
@@ -64,6 +66,9 @@ double AveragedLikelihoodModel::windowUpperLimit(int n, double cl,
   double largest = -std::numeric_limits<double>::infinity();
   // Each point's walk starts near the limit of the point before.
   double near = std::numeric_limits<double>::quiet_NaN();
+  // The walks step as the window's first background does and so sample the
+  // same s: the signal's rows there are computed once for all of them.
+  SignalRows signalRows;
   auto look = [&](double limit) {
     if (std::isnan(limit)) return;
     largest = std::max(largest, limit);
@@ -74,9 +79,9 @@ double AveragedLikelihoodModel::windowUpperLimit(int n, double cl,
     // The points share the unit's progress.
     const double part = 1.0 / static_cast<double>(window.size());
     const UnitProgressShare share(part * static_cast<double>(i), part * static_cast<double>(i + 1));
-    const AveragedLikelihood there(window[i], uncertainties);
+    const AveragedLikelihood there(window[i], uncertainties, &signalRows);
     const std::optional<MuStretch> top =
-        uncertainTopStretch(there, cl, n, std::isnan(near) ? 0.0 : near);
+        uncertainTopStretch(there, cl, n, std::isnan(near) ? 0.0 : near, window.front());
     look(top ? top->to : std::numeric_limits<double>::quiet_NaN());
   }
   look(toLimit);

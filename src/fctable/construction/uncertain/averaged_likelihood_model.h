@@ -35,7 +35,9 @@ class AveragedLikelihoodModel final : public CountModel {
   // the window can be passed over: the limit is found at every point of
   // the grid of convention A's step, each walk started near the limit of
   // the point before, in either reading (with the Supremum reading an
-  // island that lives only between two grid points is not seen).
+  // island that lives only between two grid points is not seen). The walks
+  // step as at the window's first background, so they sample the same s and
+  // share the signal's rows there.
   bool hasConventionA() const override { return true; }
   std::unique_ptr<CountModel> atBackground(double background) const override;
   double windowUpperLimit(int n, double cl, const std::vector<double>& window,

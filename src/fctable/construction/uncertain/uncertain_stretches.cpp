@@ -47,17 +47,18 @@ struct Point {
 
 class StretchWalk {
  public:
-  StretchWalk(const AveragedLikelihood& likelihood, double cl, int n)
-      : likelihood_(likelihood), cl_(cl), n_(n) {}
+  // Samples s at the steps of background `stepBackground` (see walkStep).
+  StretchWalk(const AveragedLikelihood& likelihood, double cl, int n, double stepBackground)
+      : likelihood_(likelihood), cl_(cl), n_(n), stepBackground_(stepBackground) {}
 
   // The stretches from s = `from` on (the first may start there).
   std::vector<MuStretch> stretches(double from);
 
  private:
-  // The model at s, taken from the last four points computed when it is
+  // The model at s, taken from the last eight points computed when it is
   // one of them: a root's search asks for its value and its slope at one
   // s, and the ends of a piece are often asked for again. The reference is
-  // good until four more points have been computed.
+  // good until eight more points have been computed.
   const Point& at(double s, int count);
   // Whether m is ranked before n at the point.
   bool before(const Point& point, int m) const {
@@ -88,13 +89,17 @@ class StretchWalk {
   // the swaps.
   bool settled(const Point& low, const Point& high, int count);
 
+  // The step from s.
+  double step(double s) const;
+
   const AveragedLikelihood& likelihood_;
   double cl_;
   int n_;
+  double stepBackground_;
   // Each count's log q_best, once it is needed; NaN before.
   std::vector<double> logBest_;
   std::vector<MuStretch> accepted_;
-  std::array<Point, 4> recent_{};
+  std::array<Point, 8> recent_{};
   std::size_t next_ = 0;
 };
 
@@ -277,7 +282,26 @@ void StretchWalk::swapsOf(const Point& low, const Point& high, int m, int count,
     const auto [left, right] = solve(gapAt, from, to, gapSlope);
     return right > left ? right : left;
   };
-  if (before(low, m) != before(high, m)) {
+  const bool toggles = before(low, m) != before(high, m);
+  // The same order at both ends: two swaps only where the gap turns.
+  if (!toggles && (atLow.gap == 0.0 || atHigh.gap == 0.0 || !gapTurns(atLow, atHigh))) return;
+  // Where m's q crosses kSmallestRanked its key jumps to or from -inf, which
+  // a root finder on the gap would only creep up to: the jump is found on q
+  // itself, the two sides are taken on their own, and the jump is a swap
+  // where the order differs across it.
+  const auto i = static_cast<std::size_t>(m);
+  if ((low.q[i] >= kSmallestRanked) != (high.q[i] >= kSmallestRanked)) {
+    const auto [left, right] =
+        solve([&](double s) { return at(s, count).q[i] - kSmallestRanked; }, low.s, high.s,
+              [&](double s) { return at(s, count).slope[i]; });
+    const Point leftSide = at(left, count);
+    const Point rightSide = at(right, count);
+    swapsOf(low, leftSide, m, count, swaps);
+    if (before(leftSide, m) != before(rightSide, m)) swaps.emplace_back(right, m);
+    swapsOf(rightSide, high, m, count, swaps);
+    return;
+  }
+  if (toggles) {
     // A tie at an end (ranked by the lower count there) ends at that end.
     swaps.emplace_back(atLow.gap == 0.0    ? low.s
                        : atHigh.gap == 0.0 ? high.s
@@ -285,8 +309,6 @@ void StretchWalk::swapsOf(const Point& low, const Point& high, int m, int count,
                        m);
     return;
   }
-  // The same order at both ends: two swaps only where the gap turns.
-  if (atLow.gap == 0.0 || atHigh.gap == 0.0 || !gapTurns(atLow, atHigh)) return;
   const auto [left, right] = solve(gapSlope, low.s, high.s);
   const double middle = 0.5 * (left + right);
   const double gap = gapAt(middle);
@@ -441,8 +463,15 @@ void StretchWalk::runsPart(const Point& low, const Point& high, const std::vecto
     accept(low.s, high.s);
     return;
   }
-  if (bounds.turning == 0 && !(bounds.rising && bounds.falling)) {
-    // Every run moves one way: so does the sum, which crosses cl once.
+  // Every run moves one way, and so does the sum, which crosses cl once;
+  // or no run turns and the sum's slope has one sign at both ends, where
+  // the sum, like each run, turns at most once in the piece, so not at all.
+  // Halving could never settle the piece a crossing lies in: there the
+  // runs' bounds straddle cl however narrow it is.
+  const double slopeLow = sumOver(low.slope, set);
+  const double slopeHigh = sumOver(high.slope, set);
+  const bool sumOneWay = (slopeLow > 0.0 && slopeHigh > 0.0) || (slopeLow < 0.0 && slopeHigh < 0.0);
+  if (bounds.turning == 0 && (!(bounds.rising && bounds.falling) || sumOneWay)) {
     const double atLow = sumOver(low.q, set);
     const double atHigh = sumOver(high.q, set);
     if (atLow < cl_ && atHigh < cl_) {
@@ -485,10 +514,16 @@ void StretchWalk::acceptedPart(const Point& low, const Point& high, const std::v
 // samples, not what is found, as long as no gap in log R turns twice
 // within one step. Half the count's whole spread (the uncertainties' widths
 // in it too) is too wide a step for that: at b = 6 with a 20% background
-// width it steps over count 0's island at s = 1.53 to 1.69.
-double walkStep(const AveragedLikelihood& likelihood, double s) {
-  const double efficiency = likelihood.uncertainties().efficiency;
-  return 0.5 * std::sqrt(efficiency * s + likelihood.background() + 1.0) / efficiency;
+// width it steps over count 0's island at s = 1.53 to 1.69. A step taken
+// at a background below the likelihood's own is narrower, so no less
+// exact: the walks of convention A's window all step as its first
+// background does, and so sample the same s from 0 on.
+double walkStep(double efficiency, double background, double s) {
+  return 0.5 * std::sqrt(efficiency * s + background + 1.0) / efficiency;
+}
+
+double StretchWalk::step(double s) const {
+  return walkStep(likelihood_.uncertainties().efficiency, stepBackground_, s);
 }
 
 std::vector<MuStretch> StretchWalk::stretches(double from) {
@@ -505,7 +540,7 @@ std::vector<MuStretch> StretchWalk::stretches(double from) {
   std::optional<Point> previous;
   for (;;) {
     reportUnitProgress(std::min(0.99, (s - from) / (expectedEnd - from)));
-    const double next = s + walkStep(likelihood_, s);
+    const double next = s + step(s);
     if (next > kLargestSignal) throw std::length_error("count accepted beyond any signal");
     auto countsTo = [&](double to) { return std::max(likelihood_.countsAt(to), n_ + 2); };
     if (!previous) previous = at(s, countsTo(next));
@@ -513,7 +548,7 @@ std::vector<MuStretch> StretchWalk::stretches(double from) {
     const int count = static_cast<int>(low.q.size());
     // The high end holds the counts of the step after it too, so that it
     // serves as that step's low end; this step compares the low end's.
-    previous = at(next, std::max(count, countsTo(next + walkStep(likelihood_, next))));
+    previous = at(next, std::max(count, countsTo(next + step(next))));
     const Point high = truncated(*previous, count);
     if (std::max(low.q[j], high.q[j]) >= kNegligibleProbability) stepPart(low, high, count, 0);
 
@@ -550,20 +585,28 @@ std::vector<MuStretch> StretchWalk::stretches(double from) {
 }  // namespace
 
 std::vector<MuStretch> uncertainStretches(const AveragedLikelihood& likelihood, double cl, int n) {
-  return StretchWalk(likelihood, cl, n).stretches(0.0);
+  return StretchWalk(likelihood, cl, n, likelihood.background()).stretches(0.0);
 }
 
 std::optional<MuStretch> uncertainTopStretch(const AveragedLikelihood& likelihood, double cl,
-                                             int n, double near) {
+                                             int n, double near, double stepBackground) {
   if (near > 0.0) {
-    // Two steps of the walk below the limit near by: where it is, the walk
-    // from there finds it.
-    const double from = std::max(0.0, near - 2.0 * walkStep(likelihood, near));
-    const std::vector<MuStretch> above = StretchWalk(likelihood, cl, n).stretches(from);
+    // The walk's last sample at least a step below the limit near by:
+    // where it is, the walk from there finds it.
+    const double efficiency = likelihood.uncertainties().efficiency;
+    const double below = near - walkStep(efficiency, stepBackground, near);
+    double from = 0.0;
+    for (double next = walkStep(efficiency, stepBackground, 0.0); next <= below;
+         next = from + walkStep(efficiency, stepBackground, from)) {
+      from = next;
+    }
+    const std::vector<MuStretch> above =
+        StretchWalk(likelihood, cl, n, stepBackground).stretches(from);
     if (!above.empty() && (above.back().to > from || from == 0.0)) return above.back();
     if (from == 0.0) return std::nullopt;
   }
-  const std::vector<MuStretch> all = StretchWalk(likelihood, cl, n).stretches(0.0);
+  const std::vector<MuStretch> all =
+      StretchWalk(likelihood, cl, n, stepBackground).stretches(0.0);
   if (all.empty()) return std::nullopt;
   return all.back();
 }

@@ -42,9 +42,11 @@ std::vector<MuStretch> uncertainStretches(const AveragedLikelihood& likelihood, 
 // The last stretch of n, its upper end the upper limit (none when no s
 // accepts n), the walk started a little below `near` (the limit of a nearby
 // background, or 0 for none) and from 0 only when nothing is accepted above
-// that start; the stretch's start is then at most that of the walk.
+// that start; the stretch's start is then at most that of the walk. The
+// walk steps as it would at `stepBackground`, at most the likelihood's own
+// background: walks that share it sample the same s.
 std::optional<MuStretch> uncertainTopStretch(const AveragedLikelihood& likelihood, double cl,
-                                             int n, double near);
+                                             int n, double near, double stepBackground);
 
 // The acceptance region at s: its counts in increasing order (they may
 // have a hole) and their probability.

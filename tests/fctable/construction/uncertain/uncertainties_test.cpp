@@ -7,6 +7,7 @@
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -256,6 +257,13 @@ TEST(Uncertainties, AnIslandAfterTheRankedCountsHoldTheLevelIsFound) {
   EXPECT_TRUE(accepted(0.5 * (stretches[1].from + stretches[1].to)));
   EXPECT_FALSE(accepted(0.5 * (stretches[0].to + stretches[1].from)));
   EXPECT_FALSE(accepted(stretches[1].to + 0.01));
+  // Walks that step as lower backgrounds do sample other s, and find it too.
+  for (const double stepBackground : {6.0, 6.2, 6.4}) {
+    const std::optional<MuStretch> top =
+        uncertainTopStretch(likelihood, 0.95, 0, 0.0, stepBackground);
+    ASSERT_TRUE(top.has_value());
+    EXPECT_NEAR(top->to, stretches[1].to, 1e-9) << "steps of b = " << stepBackground;
+  }
 }
 
 TEST(Uncertainties, ConradsLimitsShrinkWithEfficiencyUncertaintyAndHillsDoNot) {
