@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "averaged_likelihood.h"
 
@@ -54,8 +55,11 @@ AveragedLikelihood::ConradPeak AveragedLikelihood::peakOf(double q, double s) {
 }
 
 AveragedLikelihood::AveragedLikelihood(double background, const Uncertainties& uncertainties,
-                                       SignalRows* signalRows)
-    : background_(background), uncertainties_(uncertainties), signalRows_(signalRows) {
+                                       SignalRows* signalRows, FoundPeaks nearby)
+    : background_(background),
+      uncertainties_(uncertainties),
+      signalRows_(signalRows),
+      nearby_(std::move(nearby)) {
   checkUncertainties(uncertainties);
   if (!(background >= 0.0 && std::isfinite(background))) {
     throw std::invalid_argument("the background must be a number of 0 or more");
@@ -143,7 +147,9 @@ double AveragedLikelihood::logBest(int n) const {
 // s = (n - b) / e, the second from the first's peak shifted by a count's
 // worth of signal, each other from the line through the two peaks before
 // it. A count's start, and so its peak to the last digit, thus depends on
-// nothing but the count, whichever thread or walk asks for it first.
+// nothing but the count, whichever thread or walk asks for it first. Given
+// the peaks of a nearby background, a count found there starts from its
+// peak there instead (the search ends as close to the peak either way).
 AveragedLikelihood::ConradPeak AveragedLikelihood::conradPeak(int n) const {
   {
     const std::lock_guard<std::mutex> lock(bestLock_);
@@ -151,17 +157,30 @@ AveragedLikelihood::ConradPeak AveragedLikelihood::conradPeak(int n) const {
     if (at < conradBest_.size() && conradBest_[at]) return *conradBest_[at];
   }
   std::optional<double> guess;
-  if (n % kChain > 1) {
+  const auto at = static_cast<std::size_t>(n);
+  if (at < nearby_.peaks.size() && !std::isnan(nearby_.peaks[at])) {
+    // q depends on s mostly through e s + b.
+    guess = nearby_.peaks[at] + (nearby_.background - background_) / efficiencyMean_;
+  } else if (n % kChain > 1) {
     guess = 2.0 * conradPeak(n - 1).peak - conradPeak(n - 2).peak;
   } else if (n % kChain == 1) {
     guess = conradPeak(n - 1).peak + 1.0 / efficiencyMean_;
   }
   const ConradPeak peak = conradBest(n, guess);
   const std::lock_guard<std::mutex> lock(bestLock_);
-  const auto at = static_cast<std::size_t>(n);
   if (at >= conradBest_.size()) conradBest_.resize(at + 1);
   conradBest_[at] = peak;
   return peak;
+}
+
+FoundPeaks AveragedLikelihood::foundPeaks() const {
+  const std::lock_guard<std::mutex> lock(bestLock_);
+  FoundPeaks found{background_, std::vector<double>(conradBest_.size(),
+                                                    std::numeric_limits<double>::quiet_NaN())};
+  for (std::size_t n = 0; n < conradBest_.size(); ++n) {
+    if (conradBest_[n]) found.peaks[n] = conradBest_[n]->peak;
+  }
+  return found;
 }
 
 double AveragedLikelihood::backgroundAt(int k) const {

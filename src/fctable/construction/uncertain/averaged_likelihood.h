@@ -25,6 +25,13 @@ struct CountLikelihood {
   double curvature;
 };
 
+// Where a likelihood's search for Conrad's denominators found each count's
+// largest q(n | s), for a likelihood of a nearby background to start from.
+struct FoundPeaks {
+  double background = 0.0;
+  std::vector<double> peaks;  // s by count, NaN where not found
+};
+
 // The averaged likelihood of one background and its uncertainties. Each
 // integral is taken by adaptive Gauss-Kronrod quadrature (61 points a
 // panel, 21 in the tails of one count's average) over the density's range
@@ -37,9 +44,12 @@ class AveragedLikelihood {
   // With `signalRows`, the signal's rows are taken from it and kept in it,
   // shared with likelihoods of other backgrounds and the same
   // uncertainties; it must outlive this likelihood, and this likelihood is
-  // then not for use by two threads at once.
+  // then not for use by two threads at once. With `nearby`, the peaks a
+  // likelihood of a nearby background and the same uncertainties found,
+  // the search for Conrad's denominator of a count starts at that count's
+  // peak there, moved by the backgrounds' difference in signal.
   AveragedLikelihood(double background, const Uncertainties& uncertainties,
-                     SignalRows* signalRows = nullptr);
+                     SignalRows* signalRows = nullptr, FoundPeaks nearby = {});
   ~AveragedLikelihood();
   AveragedLikelihood(const AveragedLikelihood&) = delete;
   AveragedLikelihood& operator=(const AveragedLikelihood&) = delete;
@@ -64,6 +74,8 @@ class AveragedLikelihood {
 
   // log of the ranking denominator of count n under the ordering.
   double logBest(int n) const;
+  // Where Conrad's denominators found so far peak.
+  FoundPeaks foundPeaks() const;
 
  private:
   // P(k | e s) averaged over the efficiency, k = 0 .. count-1.
@@ -86,6 +98,7 @@ class AveragedLikelihood {
   Uncertainties uncertainties_;
   std::unique_ptr<NuisanceDensity> efficiencyDensity_;  // null for a known efficiency
   SignalRows* signalRows_;                                // null when not shared
+  FoundPeaks nearby_;
   // The 1e-15 upper quantiles of the efficiency and background: with them
   // a count past which q(. | s) holds less than 1e-14 is known in advance.
   double efficiencyTop_;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "fcsens/work_passes.h"
 #include "poisson.h"
@@ -59,6 +60,29 @@ int AveragedLikelihoodModel::highestCountRaised(double) const {
   return std::numeric_limits<int>::max();
 }
 
+namespace {
+
+// Where Conrad's denominators may peak at background b, from where they
+// peaked at the two backgrounds before it: on the line through the two, or
+// where only the last found a count's peak, that moved by the difference of
+// backgrounds in signal. A search started this close mostly ends at once.
+FoundPeaks peaksNear(double b, const FoundPeaks& before, const FoundPeaks& last,
+                     double efficiency) {
+  FoundPeaks near{b, last.peaks};
+  for (std::size_t n = 0; n < near.peaks.size(); ++n) {
+    double& peak = near.peaks[n];
+    if (std::isnan(peak)) continue;
+    const bool line = n < before.peaks.size() && !std::isnan(before.peaks[n]) &&
+                      last.background != before.background;
+    peak += line ? (peak - before.peaks[n]) * (b - last.background) /
+                       (last.background - before.background)
+                 : (last.background - b) / efficiency;
+  }
+  return near;
+}
+
+}  // namespace
+
 double AveragedLikelihoodModel::windowUpperLimit(int n, double cl,
                                                  const std::vector<double>& window, WindowReading,
                                                  double fromLimit, double toLimit) const {
@@ -69,6 +93,9 @@ double AveragedLikelihoodModel::windowUpperLimit(int n, double cl,
   // The walks step as the window's first background does and so sample the
   // same s: the signal's rows there are computed once for all of them.
   SignalRows signalRows;
+  // And Conrad's denominators are searched for from the points before's.
+  FoundPeaks before;
+  FoundPeaks last = likelihood_.foundPeaks();
   auto look = [&](double limit) {
     if (std::isnan(limit)) return;
     largest = std::max(largest, limit);
@@ -79,10 +106,13 @@ double AveragedLikelihoodModel::windowUpperLimit(int n, double cl,
     // The points share the unit's progress.
     const double part = 1.0 / static_cast<double>(window.size());
     const UnitProgressShare share(part * static_cast<double>(i), part * static_cast<double>(i + 1));
-    const AveragedLikelihood there(window[i], uncertainties, &signalRows);
+    const AveragedLikelihood there(window[i], uncertainties, &signalRows,
+                                   peaksNear(window[i], before, last, uncertainties.efficiency));
     const std::optional<MuStretch> top =
         uncertainTopStretch(there, cl, n, std::isnan(near) ? 0.0 : near, window.front());
     look(top ? top->to : std::numeric_limits<double>::quiet_NaN());
+    before = std::move(last);
+    last = there.foundPeaks();
   }
   look(toLimit);
   return largest;

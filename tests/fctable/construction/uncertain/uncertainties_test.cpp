@@ -375,14 +375,16 @@ double limitAt(double background, const Uncertainties& u, int n, double cl = 0.9
 // Convention A with uncertainties: the upper limit is the largest over
 // the window's grid, as a scan of every grid point finds it, in either
 // reading, for models where the limit in the expected count rises and falls
-// along the window; and as the widths go to zero it tends to the known
-// background's.
+// along the window, in both orderings (Conrad's denominators at each point
+// searched for from the points before); and as the widths go to zero it
+// tends to the known background's.
 TEST(UncertainConventionA, IsTheLargestOverTheWindowsGrid) {
   Conventions grid;
   grid.backgroundStep = 0.01;
   Conventions supremum = grid;
   supremum.reading = WindowReading::Supremum;
-  for (const Uncertainties& u : {widths(0.1, 0.2), widths(0.0, 1.0)}) {
+  for (const Uncertainties& u : {widths(0.1, 0.2), widths(0.0, 1.0),
+                                 widths(0.1, 0.2, UncertaintyShape::Gauss, Ordering::Conrad)}) {
     for (const double b : {0.2, 3.0}) {
       for (const int n : {0, 1, 3}) {
         double scanned = 0.0;
