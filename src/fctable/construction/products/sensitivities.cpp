@@ -6,7 +6,6 @@
 #include "fcsens/sensitivities.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -19,6 +18,7 @@
 #include "count_model.h"
 #include "poisson_tail.h"
 #include "request_checks.h"
+#include "shortest_text.h"
 
 namespace fctable {
 namespace {
@@ -122,13 +122,6 @@ SamplePlan planSamples(const std::vector<double>& backgrounds, const Conventions
     (p % ends == 0 ? plan.fromSample : plan.toSample).push_back(s);
   }
   return plan;
-}
-
-// The shortest decimal that reads back as the value.
-std::string shortestText(double value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
 }
 
 // The computation, a group of consecutive backgrounds of the list at a

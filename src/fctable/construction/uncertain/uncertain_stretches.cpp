@@ -13,6 +13,7 @@
 
 #include "bracketed_root.h"
 #include "fcsens/work_passes.h"
+#include "shortest_text.h"
 
 namespace fctable {
 namespace {
@@ -23,6 +24,16 @@ constexpr double kNegligibleProbability = 1e-280;
 
 // s beyond which a count's stretches are not looked for.
 constexpr double kLargestSignal = 1e7;
+
+// Nor are they past where the expected count e s + b is kReach times
+// n + b + 10 if the count is still accepted there. Such a count is kept
+// likely at any signal by densities with weight near zero (a wide Gaussian
+// efficiency or background: q(n | s) then falls only as 1 / s, while Hill's
+// denominator is fixed); its limit lies orders of magnitude further out
+// (n = 1, b = 12.76, widths 48% and 44%, 99%: about s = 10^5), where rows
+// of every count would take hours. (A count left behind is walked on until
+// the walk's end, which costs little: its steps need no solving.)
+constexpr double kReach = 100.0;
 
 // A probability below this is known only to the quadrature's absolute
 // tolerance, not to its relative one, so its log R is not to be trusted:
@@ -537,11 +548,18 @@ std::vector<MuStretch> StretchWalk::stretches(double from) {
                                   std::pow(likelihood_.uncertainties().backgroundWidth * background, 2));
   const double expectedEnd =
       std::max(from + 1.0, (static_cast<double>(n_) - background + 6.0 * spread) / efficiency);
+  const double reach =
+      (kReach * (static_cast<double>(n_) + background + 10.0) - background) / efficiency;
   std::optional<Point> previous;
   for (;;) {
     reportUnitProgress(std::min(0.99, (s - from) / (expectedEnd - from)));
     const double next = s + step(s);
-    if (next > kLargestSignal) throw std::length_error("count accepted beyond any signal");
+    const bool acceptedHere = !accepted_.empty() && accepted_.back().to >= s;
+    if (next > kLargestSignal || (next > reach && acceptedHere)) {
+      throw std::length_error("count " + std::to_string(n_) + " at b = " + shortestText(background) +
+                              ": no upper limit up to mu = " + shortestText(std::round(s)) +
+                              " (uncertainties this wide keep it likely at any signal)");
+    }
     auto countsTo = [&](double to) { return std::max(likelihood_.countsAt(to), n_ + 2); };
     if (!previous) previous = at(s, countsTo(next));
     const Point low = std::move(*previous);

@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,29 @@ TEST(Uncertainties, AnIslandAfterTheRankedCountsHoldTheLevelIsFound) {
     ASSERT_TRUE(top.has_value());
     EXPECT_NEAR(top->to, stretches[1].to, 1e-9) << "steps of b = " << stepBackground;
   }
+}
+
+// Wide Gaussian densities keep a small count likely at any signal under
+// Hill's ordering: count 1 at b = 12.76 (99%, widths 48% and 44%) stays
+// accepted up to s of about 10^5, where rows of every count take hours. It
+// is refused once its expected count passes 100 times n + b + 10 while it
+// is still accepted. Count 0 at b = 12 (90%, widths 30% and 40%), left
+// behind at 71.67, is walked on past that point to the walk's end.
+TEST(Uncertainties, ACountStillAcceptedFarBeyondItsReachIsRefused) {
+  const AveragedLikelihood wide(12.757415660487705,
+                                widths(0.48359142895611046, 0.44459933832956672));
+  try {
+    uncertainStretches(wide, 0.99, 1);
+    ADD_FAILURE() << "count 1 was not refused";
+  } catch (const std::length_error& error) {
+    const std::string message = error.what();
+    EXPECT_EQ(message.rfind("count 1 at b = 12.757415660487705: no upper limit up to mu = ", 0), 0U)
+        << message;
+  }
+  const AveragedLikelihood leftBehind(12.0, widths(0.3, 0.4));
+  const std::vector<MuStretch> stretches = uncertainStretches(leftBehind, 0.9, 0);
+  ASSERT_EQ(stretches.size(), 5U);
+  EXPECT_NEAR(stretches.back().to, 71.666753, 1e-6);
 }
 
 TEST(Uncertainties, ConradsLimitsShrinkWithEfficiencyUncertaintyAndHillsDoNot) {
