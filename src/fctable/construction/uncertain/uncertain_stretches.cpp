@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "bracketed_root.h"
 #include "fcsens/work_passes.h"
@@ -77,6 +78,10 @@ class StretchWalk {
     const auto j = static_cast<std::size_t>(n_);
     return point.key[i] > point.key[j] || (point.key[i] == point.key[j] && m < n_);
   }
+  // The two sides, to kResolution, of where count k's q crosses
+  // kSmallestRanked between the points, so that its key jumps to or from
+  // -inf there (see ranksJump).
+  std::pair<Point, Point> rankJump(const Point& low, const Point& high, std::size_t k, int count);
   // Where m and n swap ranks between the points, each added to `swaps`.
   void swapsOf(const Point& low, const Point& high, int m, int count,
                std::vector<std::pair<double, int>>& swaps);
@@ -283,6 +288,20 @@ bool gapTurns(const KeyGap& atLow, const KeyGap& atHigh) {
   return closing && opening;
 }
 
+// Whether count k is ranked at one point and not at the other.
+bool ranksJump(const Point& low, const Point& high, std::size_t k) {
+  return (low.q[k] >= kSmallestRanked) != (high.q[k] >= kSmallestRanked);
+}
+
+std::pair<Point, Point> StretchWalk::rankJump(const Point& low, const Point& high, std::size_t k,
+                                              int count) {
+  const auto [left, right] =
+      solve([&](double s) { return at(s, count).q[k] - kSmallestRanked; }, low.s, high.s,
+            [&](double s) { return at(s, count).slope[k]; });
+  Point leftSide = at(left, count);
+  return {std::move(leftSide), at(right, count)};
+}
+
 void StretchWalk::swapsOf(const Point& low, const Point& high, int m, int count,
                        std::vector<std::pair<double, int>>& swaps) {
   const KeyGap atLow = keyGap(low, m, n_);
@@ -301,14 +320,10 @@ void StretchWalk::swapsOf(const Point& low, const Point& high, int m, int count,
   // itself, the two sides are taken on their own, and the jump is a swap
   // where the order differs across it.
   const auto i = static_cast<std::size_t>(m);
-  if ((low.q[i] >= kSmallestRanked) != (high.q[i] >= kSmallestRanked)) {
-    const auto [left, right] =
-        solve([&](double s) { return at(s, count).q[i] - kSmallestRanked; }, low.s, high.s,
-              [&](double s) { return at(s, count).slope[i]; });
-    const Point leftSide = at(left, count);
-    const Point rightSide = at(right, count);
+  if (ranksJump(low, high, i)) {
+    const auto [leftSide, rightSide] = rankJump(low, high, i, count);
     swapsOf(low, leftSide, m, count, swaps);
-    if (before(leftSide, m) != before(rightSide, m)) swaps.emplace_back(right, m);
+    if (before(leftSide, m) != before(rightSide, m)) swaps.emplace_back(rightSide.s, m);
     swapsOf(rightSide, high, m, count, swaps);
     return;
   }
@@ -413,16 +428,12 @@ void StretchWalk::stepPart(const Point& low, const Point& high, int count, int d
   // and every count swaps with it at that one s: the step is split there
   // (found once, to kResolution) rather than each swap solved for.
   const auto j = static_cast<std::size_t>(n_);
-  if ((low.q[j] >= kSmallestRanked) != (high.q[j] >= kSmallestRanked)) {
-    const auto [left, right] =
-        solve([&](double s) { return at(s, count).q[j] - kSmallestRanked; }, low.s, high.s,
-              [&](double s) { return at(s, count).slope[j]; });
-    const Point lowSide = at(left, count);
-    const Point highSide = at(right, count);
+  if (ranksJump(low, high, j)) {
+    const auto [lowSide, highSide] = rankJump(low, high, j, count);
     stepPart(low, lowSide, count, depth + 1);
     // n accepted up to the jump: the sliver between the two sides goes with
     // it.
-    if (!accepted_.empty() && accepted_.back().to == left) accept(left, right);
+    if (!accepted_.empty() && accepted_.back().to == lowSide.s) accept(lowSide.s, highSide.s);
     stepPart(highSide, high, count, depth + 1);
     return;
   }
